@@ -1,0 +1,154 @@
+// Reading the WAD header and directory and locating the level's lumps.
+#include "wad/input_wad.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "driver/text.h"
+#include "platform/console.h"
+#include "platform/run_end.h"
+
+namespace zyk::wad {
+
+namespace {
+
+struct LumpKind {
+  const char* name;
+  const char* label;
+  LumpPlace LevelLumps::*place;
+};
+
+constexpr LumpKind kLumpKinds[] = {
+    {"REJECT", "REJECT Size:   ", &LevelLumps::reject},
+    {"SSECTORS", "SSECTORS Size: ", &LevelLumps::ssectors},
+    {"SECTORS", "SECTORS Size:  ", &LevelLumps::sectors},
+    {"VERTEXES", "VERTICES Size: ", &LevelLumps::vertexes},
+    {"LINEDEFS", "LINEDEFS Size: ", &LevelLumps::linedefs},
+    {"SIDEDEFS", "SIDEDEFS Size: ", &LevelLumps::sidedefs},
+};
+
+}  // namespace
+
+InputWad::InputWad(platform::Console& console, const std::string& path, bool writable)
+    : console_(console) {
+  auto opened = platform::ByteFile::Open(path, writable);
+  if (!opened) {
+    const std::string reason = platform::SystemReason();
+    Lines lines;
+    lines << std::string("Unable to open ") + (writable ? "for writing" : "for reading") +
+                 " the file: " + path;
+    lines << "(" + reason + ")";
+    throw Failure(lines);
+  }
+  file_ = std::move(*opened);
+
+  unsigned char header[kHeaderSize];
+  file_.ReadAt(0, header, 4, "the WAD header");
+  if (std::memcmp(header, "PWAD", 4) != 0 && std::memcmp(header, "IWAD", 4) != 0) {
+    Lines lines;
+    lines << "File not in recognized format:";
+    lines << "The id in this file is \"" + std::string(reinterpret_cast<char*>(header), 4) + "\".";
+    lines << "The id of the file should be \"PWAD\" or \"IWAD\".";
+    throw Failure(lines);
+  }
+  file_.ReadAt(4, header + 4, 8, "the WAD header");
+  lumps_.dirCount = ReadI32(header + 4);
+  lumps_.dirOffset = ReadI32(header + 8);
+  console_.PrintLine("Directory size: " + text::NumberText(lumps_.dirCount));
+  console_.PrintLine("Directory pos:  " + text::NumberText(lumps_.dirOffset));
+  console_.PrintLine("");
+
+  const std::int64_t end =
+      static_cast<std::int64_t>(lumps_.dirOffset) + std::int64_t{kDirEntrySize} * lumps_.dirCount;
+  if (lumps_.dirCount < 0 || lumps_.dirOffset < 0 || end > file_.Size()) {
+    Lines lines;
+    if (lumps_.dirCount < 0) {
+      lines << "Error: the directory of " + path + " has a negative number of entries.";
+    } else {
+      lines << "Error: the directory of " + path + " lies beyond the end of the file.";
+    }
+    throw Failure(lines);
+  }
+}
+
+WadDirEntry InputWad::ReadEntry(std::int32_t index) const {
+  unsigned char raw[kDirEntrySize];
+  file_.ReadAt(static_cast<std::int64_t>(lumps_.dirOffset) + std::int64_t{kDirEntrySize} * index,
+               raw, kDirEntrySize, "the directory");
+  return DecodeDirEntry(raw);
+}
+
+WadDirEntry InputWad::ReadNextEntry() {
+  const WadDirEntry entry = ReadEntry(nextEntry_);
+  ++nextEntry_;
+  --lumps_.dirCount;
+  return entry;
+}
+
+void InputWad::FindLevelMarker(const LumpName& levelName) {
+  LumpName current{};
+  while (current != levelName && lumps_.dirCount > 0) current = ReadNextEntry().lumpName;
+  if (lumps_.dirCount == 0) {
+    Lines lines;
+    lines.Raw("Directory entry: " + std::string(levelName.data(), 8));
+    lines << "was not found";
+    lines.Raw("in file: ");
+    lines << path();
+    throw Failure(lines);
+  }
+}
+
+void InputWad::LocateLevelLumps(LumpName& levelName) {
+  for (const LumpKind& kind : kLumpKinds) (lumps_.*kind.place).size = -1;
+  if (levelName == LumpName{}) {
+    LumpName current = MakeLumpName("12345678");
+    while (!IsLevelMarker(current) && lumps_.dirCount > 0) current = ReadNextEntry().lumpName;
+    levelName = current;
+  }
+
+  console_.PrintLine("\n\r---  WAD  directory   ---");
+  const std::int32_t count = lumps_.dirCount;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const WadDirEntry entry = ReadNextEntry();
+    for (const LumpKind& kind : kLumpKinds) {
+      if (entry.lumpName != MakeLumpName(kind.name)) continue;
+      console_.PrintLine(std::string(kind.label) +
+                         text::RightJustify(text::NumberText(entry.lumpSize), 7));
+      (lumps_.*kind.place) = LumpPlace{entry.filePos, entry.lumpSize};
+    }
+    if (IsLevelMarker(entry.lumpName)) break;
+  }
+  console_.PrintLine("--- WAD directory end ---\n\r");
+
+  auto missing = [](std::initializer_list<const char*> texts) {
+    Lines lines;
+    for (const char* t : texts) lines << t;
+    return Failure(lines);
+  };
+  if (lumps_.reject.size == -1) {
+    throw missing({"This wad uses Id's own Reject map.", "Please use a nodebuilder before running ZYK."});
+  }
+  if (lumps_.sectors.size == -1) throw missing({"error: No sectors found in this file."});
+  if (lumps_.vertexes.size == -1) throw missing({"Error: no vertexes found in this file."});
+  if (lumps_.linedefs.size == -1) throw missing({"Error: No linedefs found in this file."});
+  if (lumps_.sidedefs.size == -1) throw missing({"Error: No sidedefs found in this file."});
+
+  CheckLumpInFile(lumps_.reject, "REJECT", levelName);
+  CheckLumpInFile(lumps_.sectors, "SECTORS", levelName);
+  CheckLumpInFile(lumps_.vertexes, "VERTEXES", levelName);
+  CheckLumpInFile(lumps_.linedefs, "LINEDEFS", levelName);
+  CheckLumpInFile(lumps_.sidedefs, "SIDEDEFS", levelName);
+}
+
+void InputWad::CheckLumpInFile(const LumpPlace& lump, const char* name,
+                               const LumpName& level) const {
+  const std::int64_t end = static_cast<std::int64_t>(lump.pos) + lump.size;
+  if (lump.pos < 0 || lump.size < 0 || end > file_.Size()) {
+    Lines lines;
+    lines << "Error: lump " + std::string(name) + " of level " + LumpNameText(level) +
+                 " lies outside the file " + path() + ".";
+    throw Failure(lines);
+  }
+}
+
+}  // namespace zyk::wad
