@@ -5,6 +5,10 @@
 
 namespace zyk::reject {
 
+bool MapDisplay::Start(const model::SectorTable&, const std::string&, platform::Keyboard&) {
+  return false;
+}
+void MapDisplay::Close() { shown_ = false; }
 void MapDisplay::SetDrawColour(int) {}
 void MapDisplay::DrawMapLine(model::MapPoint, model::MapPoint) {}
 void MapDisplay::DrawLineList(const model::LineNode*) {}

@@ -1,6 +1,7 @@
 // Drawing the level and the search while the sweep works.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "model/line_node.h"
@@ -21,6 +22,13 @@ class MapDisplay {
   MapDisplay() = default;
   MapDisplay(const MapDisplay&) = delete;
   MapDisplay& operator=(const MapDisplay&) = delete;
+
+  // Opens the map window and draws every sector; false when no window can
+  // be opened (the run then goes on without the map).
+  bool Start(const model::SectorTable& sectors, const std::string& configDir,
+             platform::Keyboard& keyboard);
+  // Closes the window; does nothing when it is not open.
+  void Close();
 
   // True while the map is shown.
   bool Shown() const { return shown_; }
