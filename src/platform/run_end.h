@@ -52,3 +52,22 @@ class Lines {
 inline RunEnd Failure(const Lines& lines) { return RunEnd(ExitStatus::kFailure, lines.text()); }
 
 }  // namespace zyk
+
+namespace zyk {
+
+// The contact line of the closing output and of internal-error reports.
+inline constexpr const char* kContactLine =
+    "the zyk developers: open an issue with the project (see README.md).";
+
+// The report of internal error `number`: a state the program should never
+// reach (status 1).
+inline RunEnd InternalError(int number) {
+  Lines lines;
+  lines.Raw("\n\r\n\rPlease report internal error number ");
+  lines << std::to_string(number);
+  lines << std::string("Please report this error to ") + kContactLine;
+  lines << "If you also send me your wad I might be able to fix the problem.";
+  return RunEnd(ExitStatus::kFailure, lines.text());
+}
+
+}  // namespace zyk
