@@ -1,0 +1,180 @@
+// The WAD header, the level search, the lump listing and their error messages.
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+#include "support/wad_builder.h"
+
+namespace zyk::wad {
+namespace {
+
+using test::Bytes;
+using test::RunZyk;
+using test::TempDir;
+
+test::LevelBuilder TinyLevel() {
+  test::LevelBuilder level;
+  level.AddRoom(0, 0, 64, 64);
+  return level;
+}
+
+bool Contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+TEST(InputWadTest, ListsTheLevelsLumps) {
+  TempDir dir;
+  test::WadBuilder wad;
+  wad.AddLevel("E1M1", TinyLevel());
+  wad.AddLevel("E1M2", TinyLevel(), 7);
+  wad.Write(dir.File("in.wad"));
+  const test::RunResult r = RunZyk({"in.wad", "-nomap"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.output;
+  // E1M1 is taken; only its own entries are listed.
+  EXPECT_TRUE(Contains(r.output, "Directory size: 22\r\nDirectory pos:  "));
+  EXPECT_TRUE(Contains(r.output,
+                       "\n\r---  WAD  directory   ---\r\n"
+                       "LINEDEFS Size:      56\r\n"
+                       "SIDEDEFS Size:     120\r\n"
+                       "VERTICES Size:      16\r\n"
+                       "SSECTORS Size:       0\r\n"
+                       "SECTORS Size:       26\r\n"
+                       "REJECT Size:         1\r\n"
+                       "--- WAD directory end ---\n\r\r\n"))
+      << r.output;
+  // -E1M2 finds the second level and its 7-byte REJECT.
+  const test::RunResult second = RunZyk({"in.wad", "-e1m2", "-nomap"}, dir.path());
+  EXPECT_TRUE(Contains(second.output, "REJECT Size:         7\r\n")) << second.output;
+}
+
+struct BadWad {
+  const char* name;
+  Bytes bytes;
+  std::string message;
+};
+
+Bytes WithHeader(Bytes wad, std::int32_t count, std::int32_t offset) {
+  Bytes header;
+  test::PutI32(header, count);
+  test::PutI32(header, offset);
+  std::copy(header.begin(), header.end(), wad.begin() + 4);
+  return wad;
+}
+
+TEST(InputWadTest, BadWadsEndTheRunWithAMessage) {
+  TempDir dir;
+  test::WadBuilder good;
+  good.AddLevel("MAP01", TinyLevel());
+  const Bytes image = good.Build();
+  const std::string path = dir.File("bad.wad");
+
+  test::WadBuilder noReject;
+  noReject.AddLevel("MAP01", TinyLevel(), -2);
+  test::WadBuilder noMarker;
+  noMarker.AddLump("THINGS", {});
+  test::WadBuilder noSectors;
+  noSectors.AddLump("MAP01", {});
+  noSectors.AddLump("REJECT", {});
+  test::WadBuilder emptySectors;
+  {
+    const auto lumps = TinyLevel().Build();
+    emptySectors.AddLump("MAP01", {});
+    emptySectors.AddLump("LINEDEFS", lumps.linedefs);
+    emptySectors.AddLump("SIDEDEFS", lumps.sidedefs);
+    emptySectors.AddLump("VERTEXES", lumps.vertexes);
+    emptySectors.AddLump("SECTORS", {});
+    emptySectors.AddLump("REJECT", {});
+  }
+  Bytes lumpOutside = image;
+  {
+    // The SECTORS entry is the ninth (index 8 after the marker at 0).
+    const test::LumpView sectors = test::FindLump(image, "SECTORS");
+    ASSERT_GE(sectors.size, 0);
+    const std::int32_t dirOffset = static_cast<std::int32_t>(image[8] | image[9] << 8 | image[10] << 16);
+    Bytes pos;
+    test::PutI32(pos, static_cast<std::int32_t>(image.size()) + 100);
+    std::copy(pos.begin(), pos.end(), lumpOutside.begin() + dirOffset + 16 * 8);
+  }
+
+  const BadWad cases[] = {
+      {"junk id", Bytes{'J', 'U', 'N', 'K', 0, 0, 0, 0, 0, 0, 0, 0},
+       "File not in recognized format:\r\nThe id in this file is \"JUNK\".\r\n"
+       "The id of the file should be \"PWAD\" or \"IWAD\".\r\n"},
+      {"truncated header", Bytes{'P', 'W', 'A', 'D', 1, 0},
+       "Error: the WAD header lies beyond the end of the file " + path + ".\r\n"},
+      {"directory beyond the end", WithHeader(image, 11, 1 << 30),
+       "Error: the directory of " + path + " lies beyond the end of the file.\r\n"},
+      {"huge directory count", WithHeader(image, 1 << 28, 12),
+       "Error: the directory of " + path + " lies beyond the end of the file.\r\n"},
+      {"negative directory count", WithHeader(image, -5, 12),
+       "Error: the directory of " + path + " has a negative number of entries.\r\n"},
+      {"no REJECT", noReject.Build(),
+       "This wad uses Id's own Reject map.\r\nPlease use a nodebuilder before running ZYK.\r\n"},
+      {"no level marker", noMarker.Build(),
+       "This wad uses Id's own Reject map.\r\nPlease use a nodebuilder before running ZYK.\r\n"},
+      {"no SECTORS", noSectors.Build(), "error: No sectors found in this file.\r\n"},
+      {"SECTORS of 0 bytes", emptySectors.Build(), "Error: level MAP01 has no sectors.\r\n"},
+      {"lump outside the file", lumpOutside,
+       "Error: lump SECTORS of level MAP01 lies outside the file " + path + ".\r\n"},
+  };
+  for (const BadWad& c : cases) {
+    test::WriteFile(path, c.bytes);
+    const test::RunResult r = RunZyk({"bad.wad", "-nomap"}, dir.path());
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_TRUE(Contains(r.output, c.message)) << c.name << "\n" << r.output;
+    EXPECT_EQ(test::ReadFile(path), c.bytes) << c.name;
+  }
+}
+
+TEST(InputWadTest, LevelMarkersAreRecognisedByTheirLetters) {
+  TempDir dir;
+  test::WadBuilder wad;
+  wad.AddLump("MAPINFO", {});  // counts as a marker: first three bytes MAP
+  wad.AddLevel("E1M1", TinyLevel());
+  wad.Write(dir.File("in.wad"));
+  const test::RunResult r = RunZyk({"in.wad", "-nomap"}, dir.path());
+  // MAPINFO is taken as the level and E1M1 ends its (empty) listing.
+  EXPECT_TRUE(Contains(r.output, "---  WAD  directory   ---\r\n--- WAD directory end ---"))
+      << r.output;
+  EXPECT_EQ(r.status, 1);
+
+  // A marker that is the very last entry is not found either.
+  test::WadBuilder last;
+  last.AddLevel("E1M1", TinyLevel());
+  last.AddLump("E2MAP", {});
+  last.Write(dir.File("last.wad"));
+  const test::RunResult l = RunZyk({"last.wad", "-e2map"}, dir.path());
+  EXPECT_TRUE(Contains(l.output, std::string("Directory entry: E2MAP\0\0\0was not found\r\n", 37)))
+      << l.output;
+}
+
+TEST(InputWadTest, LinedefsSizeNotAMultipleWarnsAndGoesOn) {
+  TempDir dir;
+  const auto lumps = TinyLevel().Build();
+  Bytes linedefs = lumps.linedefs;
+  linedefs.resize(linedefs.size() + 7, 0xAB);
+  test::WadBuilder wad;
+  wad.AddLump("MAP01", {});
+  wad.AddLump("LINEDEFS", linedefs);
+  wad.AddLump("SIDEDEFS", lumps.sidedefs);
+  wad.AddLump("VERTEXES", lumps.vertexes);
+  wad.AddLump("SECTORS", lumps.sectors);
+  wad.AddLump("REJECT", Bytes(1, 0));
+  wad.Write(dir.File("in.wad"));
+  const test::RunResult r = RunZyk({"in.wad", "-nomap"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Contains(r.output,
+                       "The size of the LINEDEF structure isn't a multiple of 14.\r\n"
+                       "Are you sure this is a DOOM wad?\r\n"
+                       "Please use the -hexen option if it's a HEXEN wad.\n\r\r\n"
+                       "Press any key to continue. (CTRL-C to stop)\r\n"))
+      << r.output;
+  const test::RunResult h = RunZyk({"in.wad", "-nomap", "-hexen"}, dir.path());
+  EXPECT_TRUE(Contains(h.output,
+                       "The size of the LINEDEF structure isn't a multiple of 16.\r\n"
+                       "Are you sure this is a HEXEN wad?\r\n"
+                       "Don't use the -hexen option if it's a DOOM (2) or Heretic wad.\n\r\r\n"))
+      << h.output;
+}
+
+}  // namespace
+}  // namespace zyk::wad
