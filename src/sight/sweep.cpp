@@ -1,10 +1,80 @@
-// The sweep: not written yet, so no pair is marked visible.
+// The sweep over all sectors, and sight for sectors that only reference themselves.
 #include "sight/sweep.h"
+
+#include <vector>
+
+#include "sight/search.h"
+#include "sight/search_state.h"
+#include "sight/sector_locator.h"
 
 namespace zyk::sight {
 
-void RunSweep(SweepContext&) {}
+SearchLimits LimitsOf(const RunSettings& settings) {
+  SearchLimits limits;
+  limits.doorLimit = settings.doorLimit;
+  limits.maxDistanceSquared = std::int64_t{settings.maxDistance} * settings.maxDistance;
+  return limits;
+}
 
-void GiveSelfReferencingSectorsSight(const model::SectorTable&, reject::RejectMatrix&) {}
+void RunSweep(SweepContext& context) {
+  SearchState state(context.sectors, LimitsOf(context.settings), context.reportDistance);
+  state.output.display = &context.display;
+  state.output.console = &context.console;
+  state.output.keyboard = &context.keyboard;
+  for (std::int32_t s = 0; s < context.sectors.Count(); ++s) {
+    state.marker.Begin(context.matrix, s);
+    SweepSector(state, s);
+    state.marker.Commit(context.matrix, context.report);
+  }
+}
+
+void GiveSelfReferencingSectorsSight(const model::SectorTable& sectors,
+                                     reject::RejectMatrix& matrix) {
+  const std::int32_t n = sectors.Count();
+  // The sectors with no portal of their own that have self-referencing lines.
+  std::vector<char> isSelf(n, 0);
+  for (const model::SelfLine& line : sectors.selfLines) {
+    if (line.sector >= 0 && line.sector < n && sectors[line.sector].portals == nullptr &&
+        sectors[line.sector].mergedInto == -1) {
+      isSelf[line.sector] = 1;
+    }
+  }
+  std::vector<std::vector<std::int32_t>> around(n);
+  bool any = false;
+  SectorLocator locator;
+  locator.AddSectorLines(sectors);
+  for (const model::SelfLine& line : sectors.selfLines) {
+    if (line.sector < 0 || line.sector >= n || !isSelf[line.sector]) continue;
+    any = true;
+    for (bool right : {true, false}) {
+      const std::int32_t s = locator.Locate(SectorLocator::Beside(line.p1, line.p2, right));
+      if (s < 0 || s == line.sector || isSelf[s]) continue;
+      std::vector<std::int32_t>& list = around[line.sector];
+      bool known = false;
+      for (std::int32_t t : list) known = known || t == s;
+      if (!known) list.push_back(s);
+    }
+  }
+  if (!any) return;
+  // Rows first, from the rows the sweep made; then the columns, which thus
+  // also give two such sectors in one space sight of each other.
+  for (std::int32_t x = 0; x < n; ++x) {
+    if (!isSelf[x]) continue;
+    matrix.ClearRejected(x, x);
+    for (std::int32_t y : around[x]) {
+      for (std::int32_t t = 0; t < n; ++t) {
+        if (!matrix.IsRejected(y, t)) matrix.ClearRejected(x, t);
+      }
+    }
+  }
+  for (std::int32_t x = 0; x < n; ++x) {
+    if (!isSelf[x]) continue;
+    for (std::int32_t y : around[x]) {
+      for (std::int32_t f = 0; f < n; ++f) {
+        if (!matrix.IsRejected(f, y)) matrix.ClearRejected(f, x);
+      }
+    }
+  }
+}
 
 }  // namespace zyk::sight

@@ -1,0 +1,449 @@
+// The recursive sight search through the portals of the level, and the sweep of one sector.
+#include "sight/search.h"
+
+#include <string>
+
+#include "driver/text.h"
+#include "model/sight_rules.h"
+#include "platform/console.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "reject/map_display.h"
+#include "sight/geometry.h"
+
+namespace zyk::sight {
+
+namespace {
+
+using model::LineNode;
+using model::MapPoint;
+
+// Display colours of the standard PC palette.
+enum Colour : int {
+  kBlack = 0,
+  kCyan = 3,
+  kRed = 4,
+  kMagenta = 5,
+  kBrown = 6,
+  kLightGrey = 7,
+  kLightMagenta = 13,
+  kYellow = 14,
+  kWhite = 15,
+};
+
+// The admission test of a portal p1->p2 of the sector just reached, given
+// the sight window E (near left), F (near right), G (far left), H (far
+// right) and the exit-line ends K, M of the crossed sector. True when the
+// portal may be looked through.
+bool PortalAdmitted(MapPoint e, MapPoint f, MapPoint g, MapPoint h, MapPoint k, MapPoint m,
+                    MapPoint p1, MapPoint p2) {
+  // Rule 1: a portal with both ends outside the window's wedge is passed
+  // over when it lies beyond one of the extreme sight lines.
+  auto outside = [&](MapPoint x) { return Cross(f, g, x) >= 0 || Cross(e, x, h) >= 0; };
+  if (outside(p1) && outside(p2)) {
+    if (Cross(f, p1, g) > 0 || Cross(e, h, p2) > 0 || Cross(p1, p2, g) > 0 ||
+        Cross(p1, p2, h) > 0 || (Cross(p1, p2, k) > 0 && Cross(p1, p2, m) > 0) ||
+        (Cross(g, p2, h) > 0 && Cross(h, g, p1) > 0)) {
+      return false;
+    }
+  }
+  // Rule 2: wholly on the viewer's side of the entry line, or on it.
+  if (Cross(k, p1, m) >= 0 && Cross(k, p2, m) >= 0) return false;
+  // Rule 3: degenerate or touching the window's far corners from outside.
+  if ((PointsEqual(p2, g) && PointsEqual(p1, h)) || PointsEqual(p1, p2) ||
+      (!PointsEqual(g, k) && PointsEqual(p1, g)) || (!PointsEqual(h, m) && PointsEqual(p2, h))) {
+    return false;
+  }
+  // Rule 4: some extreme corner must see the portal's front.
+  return (Cross(e, p1, p2) < 0 && Cross(g, p1, p2) < 0) ||
+         (Cross(f, p1, p2) < 0 && Cross(h, p1, p2) < 0);
+}
+
+bool LengthStops(const model::SectorRecord& source, int pathLength) {
+  return source.maxLength == pathLength && source.minLength <= source.maxLength;
+}
+
+// Trace display of a portal about to be looked through from a search step.
+void TraceCandidate(SearchState& st, const ViewNode* left, const ViewNode* right,
+                    const Window& w, MapPoint p1, MapPoint p2) {
+  reject::MapDisplay& d = *st.output.display;
+  const MapPoint k = left->point, m = right->point;
+  d.SetDrawColour(kLightMagenta);
+  d.DrawPolyline(left);
+  d.DrawPolyline(right);
+  d.DrawMapLine(k, p1);
+  d.DrawMapLine(m, p2);
+  d.SetDrawColour(kYellow);
+  d.DrawMapLine(w.nearLeft, w.farLeft);
+  d.DrawMapLine(w.nearRight, w.farRight);
+  d.SetDrawColour(kBrown);
+  d.DrawMapLine(p1, p2);
+  d.WaitForKey(*st.output.keyboard);
+  d.SetDrawColour(kBlack);
+  d.DrawMapLine(w.nearLeft, w.farLeft);
+  d.DrawMapLine(w.nearRight, w.farRight);
+  d.DrawPolyline(left);
+  d.DrawPolyline(right);
+  d.DrawMapLine(k, p1);
+  d.DrawMapLine(m, p2);
+  d.SetDrawColour(kLightGrey);
+}
+
+#ifdef ZYK_POISON_NODES
+// Poison build: the chain from `head` as node addresses, to prove that a
+// level leaves the chains exactly as it found them.
+std::vector<const ViewNode*> ChainSnapshot(const ViewNode* head) {
+  std::vector<const ViewNode*> nodes;
+  for (const ViewNode* n = Live(head); n != nullptr; n = Live(n->next)) nodes.push_back(n);
+  return nodes;
+}
+[[noreturn]] void ReportChainChanged(const char* where) {
+  std::fprintf(stderr, "zyk: a search level changed the chains it was given (%s)\n", where);
+  std::abort();
+}
+#endif
+
+// Looks through portal q of `via` (the sector just reached) into the sector
+// beyond: counts the path, applies the sight rules of `via`, and runs the
+// next step on chains extended by q's ends for `level`.
+void StepThrough(SearchState& st, std::int32_t source, std::int32_t via, const LineNode& q,
+                 ViewNode* left, ViewNode* right, std::int16_t level) {
+  const model::SectorRecord& viaRecord = st.sectors[via];
+  const bool closed = st.sectors[q.sector].isClosed;
+  if (closed) ++st.doorCount;
+  const bool active =
+      !viaRecord.sightRules.empty() &&
+      model::ApplySightRules(st.sectors, viaRecord.sightRules, q.p1, q.p2, st.blocked);
+  if (!model::LineIsBlocked(st.blocked, via, q.p1, q.p2)) {
+#ifdef ZYK_POISON_NODES
+    const auto leftBefore = ChainSnapshot(left);
+    const auto rightBefore = ChainSnapshot(right);
+#endif
+    const NodePool::Mark mark = st.chains.pool().Top();
+    ViewNode* nextLeft = st.chains.ExtendLeft(left, q.p1, level);
+    ViewNode* nextRight = st.chains.ExtendRight(right, q.p2, level);
+    SearchSight(st, source, q.sector, left, right, nextLeft, nextRight, viaRecord.walls, level);
+    st.chains.pool().Release(mark);
+#ifdef ZYK_POISON_NODES
+    if (ChainSnapshot(left) != leftBefore || ChainSnapshot(right) != rightBefore) {
+      ReportChainChanged("portal step");
+    }
+#endif
+  }
+  if (active) model::WithdrawSightRules(st.sectors, viaRecord.sightRules, q.p1, q.p2, st.blocked);
+  if (closed) --st.doorCount;
+}
+
+// The split rule for a wall with both ends inside the corridor. Returns
+// after narrowing the corridor to the sight lines that pass the wall on one
+// side, having searched the other side first when the wall stands free.
+void SplitAtWall(SearchState& st, std::int32_t source, std::int32_t target, ViewNode* prevLeft,
+                 ViewNode* prevRight, ViewNode* left, ViewNode* right, const LineNode& w,
+                 std::int16_t level) {
+  const MapPoint k = left->point, m = right->point;
+  const bool mend = st.limits.mends.fanExcludesOppositeHead;
+  auto inLeftFan = [&](MapPoint x) {
+    return !(mend && PointsEqual(x, m)) && PointInLeftFan(left, m, x);
+  };
+  auto inRightFan = [&](MapPoint x) {
+    return !(mend && PointsEqual(x, k)) && PointInRightFan(right, k, x);
+  };
+  if (inLeftFan(w.p1)) {
+    st.chains.InsertLeft(left, w.p2, level);
+  } else if (inRightFan(w.p1)) {
+    st.chains.InsertRight(right, w.p2, level);
+  } else if (inLeftFan(w.p2)) {
+    st.chains.InsertLeft(left, w.p1, level);
+  } else if (inRightFan(w.p2)) {
+    st.chains.InsertRight(right, w.p1, level);
+  } else {
+    // Free-standing: first every sight line with the wall on its left, in
+    // a nested step of its own level, then go on with the wall on the right.
+    const std::int16_t inner = static_cast<std::int16_t>(level + 1);
+    ViewNode* const leftNext = left->next;
+    ViewNode* const rightNext = right->next;
+#ifdef ZYK_POISON_NODES
+    const auto leftBefore = ChainSnapshot(left);
+    const auto rightBefore = ChainSnapshot(right);
+#endif
+    const NodePool::Mark mark = st.chains.pool().Top();
+    st.chains.InsertLeft(left, w.p1, inner);
+    if (!inLeftFan(w.p2)) st.chains.InsertLeft(left, w.p2, inner);
+    SearchSight(st, source, target, prevLeft, prevRight, left, right, w.next, inner);
+#ifdef ZYK_POISON_NODES
+    if (left->next != leftNext || right->next != rightNext) ReportChainChanged("split");
+#endif
+    left->next = leftNext;
+    right->next = rightNext;
+    st.chains.pool().Release(mark);
+#ifdef ZYK_POISON_NODES
+    if (ChainSnapshot(left) != leftBefore || ChainSnapshot(right) != rightBefore) {
+      ReportChainChanged("split");
+    }
+#endif
+    st.chains.InsertRight(right, w.p1, level);
+    if (!inRightFan(w.p2)) st.chains.InsertRight(right, w.p2, level);
+  }
+}
+
+// Walks the lines of the crossed sector T and narrows, splits or blocks the
+// corridor A->B ... K->M. True when a line blocks every sight line.
+bool WallsBlock(SearchState& st, std::int32_t source, std::int32_t target, ViewNode* prevLeft,
+                ViewNode* prevRight, ViewNode* left, ViewNode* right, const LineNode* walls,
+                std::int16_t level) {
+  const MapPoint a = prevLeft->point, b = prevRight->point;
+  const MapPoint k = left->point, m = right->point;
+  const SearchMends& mends = st.limits.mends;
+  ViewChains& chains = st.chains;
+  for (const LineNode* w = walls; w != nullptr; w = w->next) {
+    const MapPoint p1 = w->p1, p2 = w->p2;
+    // T's exit portal and T's twin of the entry line never narrow the corridor.
+    if (PointsEqual(p1, k) && PointsEqual(p2, m)) continue;
+    if (PointsEqual(p1, b) && PointsEqual(p2, a)) continue;
+    if (mends.passLinesBehindEntry && Cross(a, b, p1) <= 0 && Cross(a, b, p2) <= 0) continue;
+    if (CorridorAsideOfLine(p1, p2, k, m, b, a)) continue;
+    int k1 = ClassifyPoint(a, b, k, m, p1);
+    int k2 = ClassifyPoint(a, b, k, m, p2);
+    MapPoint x1 = p1, x2 = p2;
+    if (k1 > k2) {
+      std::swap(k1, k2);
+      std::swap(x1, x2);
+    }
+    switch (k1 * 10 + k2) {
+      case 15:
+      case 25:
+        if (Cross(x1, x2, m) <= 0) {
+          chains.InsertRight(right, x2, level);
+        } else {
+          chains.InsertLeft(left, x2, level);
+        }
+        break;
+      case 16:
+        if (Cross(x2, x1, k) < 0) return true;
+        break;
+      case 18:
+      case 19:
+        if (Cross(x2, x1, k) < 0 && Cross(x1, x2, b) < 0) return true;
+        break;
+      case 24:
+        if (Cross(x1, x2, k) < 0) return true;
+        break;
+      case 26:
+        if (Cross(x1, m, x2) < 0) return true;
+        break;
+      case 34:
+        if (Cross(x1, x2, m) < 0) return true;
+        break;
+      case 35:
+        if (PointsEqual(x2, k)) {
+          chains.InsertLeft(left, x2, level);
+        } else {
+          chains.InsertRight(right, x2, level);
+        }
+        break;
+      case 37:
+      case 38:
+        if (Cross(x1, x2, m) < 0 && Cross(x2, x1, a) < 0) return true;
+        break;
+      case 45:
+        chains.InsertLeft(left, x2, level);
+        break;
+      case 46:
+        if (Cross(x1, x2, b) < 0 || Cross(x1, x2, a) < 0) {
+          if (mends.wallAcrossBlocksOnEitherEnd) {
+            if (Cross(x2, x1, k) < 0 || Cross(x2, x1, m) < 0) return true;
+          } else if (Cross(x2, x1, k) < 0) {
+            return true;
+          }
+        } else if (!mends.wallAcrossBlocksOnEitherEnd && Cross(x2, x1, m) < 0) {
+          return true;
+        }
+        break;
+      case 48:
+      case 49:
+        if (Cross(x1, x2, b) <= 0 && Cross(x1, k, x2) < 0) return true;
+        break;
+      case 55:
+        SplitAtWall(st, source, target, prevLeft, prevRight, left, right, *w, level);
+        break;
+      case 56:
+        chains.InsertRight(right, x1, level);
+        break;
+      case 57:
+      case 58:
+      case 59:
+        if (Cross(x2, x1, a) <= 0) {
+          chains.InsertLeft(left, x1, level);
+        } else {
+          chains.InsertRight(right, x1, level);
+        }
+        break;
+      case 67:
+      case 68:
+        if (Cross(x2, x1, a) <= 0 && Cross(x1, x2, m) < 0) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool SearchOutput::MapShown() const { return display != nullptr && display->Shown(); }
+
+void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, ViewNode* prevLeft,
+                 ViewNode* prevRight, ViewNode* left, ViewNode* right,
+                 const model::LineNode* walls, std::int16_t level) {
+  Window window;
+  if (ComputeWindow(left, right, window) &&
+      st.doorCount < st.limits.doorLimit &&
+      !WallsBlock(st, source, target, prevLeft, prevRight, left, right, walls, level) &&
+      ComputeWindow(left, right, window)) {
+    const MapPoint k = left->point, m = right->point;
+    const bool shown = st.output.MapShown();
+    st.marker.MarkVisible(target, st.pathLength);
+    if (st.pathLength == 3) {
+      if (shown) {
+        st.output.display->SetDrawColour(kYellow);
+        st.output.display->DrawMapLine(k, m);
+      } else if (st.output.console != nullptr) {
+        st.output.console->Write(". \b");
+      }
+    }
+    const model::SectorRecord& sourceRecord = st.sectors[source];
+    const std::int64_t d2 = st.limits.maxDistanceSquared;
+    const std::int16_t next = static_cast<std::int16_t>(level + 1);
+    for (const LineNode* q = st.sectors[target].portals; q != nullptr; q = q->next) {
+      const MapPoint p1 = q->p1, p2 = q->p2;
+      if (q->sector == source) continue;
+      if (!PortalAdmitted(window.nearLeft, window.nearRight, window.farLeft, window.farRight, k,
+                          m, p1, p2)) {
+        continue;
+      }
+      if (DistanceSquared(st.sourceP1, p1) > d2 && DistanceSquared(st.sourceP2, p2) > d2) continue;
+      const bool tracing = st.trace && shown;
+      if (tracing) TraceCandidate(st, left, right, window, p1, p2);
+      if (!LengthStops(sourceRecord, st.pathLength)) {
+        ++st.pathLength;
+        StepThrough(st, source, target, *q, left, right, next);
+        --st.pathLength;
+      }
+      if (tracing) {
+        st.output.display->SetDrawColour(kBrown);
+        st.output.display->DrawMapLine(p1, p2);
+        st.output.display->WaitForKey(*st.output.keyboard);
+      }
+    }
+    if (st.pathLength == 3 && shown) {
+      st.output.display->SetDrawColour(kMagenta);
+      st.output.display->DrawMapLine(k, m);
+    }
+  }
+  st.chains.Restore(left, right, level);
+}
+
+namespace {
+
+// The first step from source line left->right of `source` into `t`, the
+// sector across it: t is always visible; every portal of t that the source
+// line can see into is searched on.
+void FirstStep(SearchState& st, std::int32_t source, std::int32_t t, ViewNode* left,
+               ViewNode* right) {
+  const model::SectorRecord& sourceRecord = st.sectors[source];
+  const model::SectorRecord& tRecord = st.sectors[t];
+  st.pathLength = 2;
+  st.marker.MarkVisible(t, 2);
+  const MapPoint a = left->point, b = right->point;
+  const bool shown = st.output.MapShown();
+  for (const LineNode* q = tRecord.portals; q != nullptr; q = q->next) {
+    if (q->sector == source) continue;
+    if (!PortalAdmitted(a, b, a, b, a, b, q->p1, q->p2)) continue;
+    if (st.trace && shown) {
+      reject::MapDisplay& d = *st.output.display;
+      d.SetDrawColour(kLightGrey);
+      d.DrawMapLine(a, q->p1);
+      d.DrawMapLine(b, q->p2);
+      d.WaitForKey(*st.output.keyboard);
+      d.SetDrawColour(kBlack);
+      d.DrawMapLine(a, q->p1);
+      d.DrawMapLine(b, q->p2);
+      d.SetDrawColour(kLightGrey);
+    }
+    st.doorCount = (tRecord.isClosed ? 1 : 0) + (sourceRecord.isClosed ? 1 : 0);
+    st.pathLength = 3;
+    if (LengthStops(sourceRecord, 2)) continue;
+    const bool closed = st.sectors[q->sector].isClosed;
+    if (closed) ++st.doorCount;
+    const bool active = !tRecord.sightRules.empty() &&
+                        model::ApplySightRules(st.sectors, tRecord.sightRules, q->p1, q->p2,
+                                               st.blocked);
+    if (!model::LineIsBlocked(st.blocked, t, q->p1, q->p2)) {
+      if (st.output.keyboard != nullptr) st.output.keyboard->CheckForStop();
+      const NodePool::Mark mark = st.chains.pool().Top();
+      ViewNode* nextLeft = st.chains.ExtendLeft(left, q->p1, 2);
+      ViewNode* nextRight = st.chains.ExtendRight(right, q->p2, 2);
+      SearchSight(st, source, q->sector, left, right, nextLeft, nextRight, tRecord.walls, 2);
+      st.chains.pool().Release(mark);
+    }
+    if (active) model::WithdrawSightRules(st.sectors, tRecord.sightRules, q->p1, q->p2, st.blocked);
+    if (closed) --st.doorCount;
+  }
+}
+
+}  // namespace
+
+void SweepSector(SearchState& st, std::int32_t s) {
+  const model::SectorRecord& sector = st.sectors[s];
+  st.trace = sector.trace;
+  if (sector.mergedInto != -1) return;
+  if (sector.maxLength == 0 && sector.minLength <= sector.maxLength) return;
+  st.pathLength = 1;
+  st.marker.MarkVisible(s, 1);
+  const bool shown = st.output.MapShown();
+  const std::string number = text::RightJustify(text::NumberText(s), 4);
+  if (shown) {
+    reject::MapDisplay& d = *st.output.display;
+    d.SetDrawColour(kWhite);
+    d.DrawStatusText(0, 0, number);
+    if (st.trace) {
+      d.SetDrawColour(s % 2 != 0 ? kWhite : kBlack);
+      d.DrawStatusText(100, 0, text::NumberText(platform::HeapBytesInUse()));
+    }
+  }
+  if (!LengthStops(sector, 1)) {
+    for (const LineNode* p = sector.portals; p != nullptr; p = p->next) {
+      if (!shown && st.output.console != nullptr) {
+        st.output.console->Write("\rCurrent Sector: " + text::NumberText(s) + std::string(50, ' ') +
+                                 std::string(50, '\b'));
+      }
+      st.sourceP1 = p->p1;
+      st.sourceP2 = p->p2;
+      ViewNode* left = st.chains.NewNode(p->p1, 0);
+      ViewNode* right = st.chains.NewNode(p->p2, 0);
+      if (shown) {
+        st.output.display->SetDrawColour(kRed);
+        st.output.display->DrawMapLine(p->p1, p->p2);
+      }
+      const bool active = !sector.sightRules.empty() &&
+                          model::ApplySightRules(st.sectors, sector.sightRules, p->p1, p->p2,
+                                                 st.blocked);
+      if (!model::LineIsBlocked(st.blocked, s, p->p1, p->p2)) FirstStep(st, s, p->sector, left, right);
+      if (active) model::WithdrawSightRules(st.sectors, sector.sightRules, p->p1, p->p2, st.blocked);
+      if (shown) {
+        st.output.display->SetDrawColour(kCyan);
+        st.output.display->DrawMapLine(p->p1, p->p2);
+      }
+      st.chains.Dispose(left);
+      st.chains.Dispose(right);
+      st.chains.pool().ReleaseAll();
+    }
+  }
+  if (shown) {
+    st.output.display->SetDrawColour(kBlack);
+    st.output.display->DrawStatusText(0, 0, number);
+  }
+}
+
+}  // namespace zyk::sight
