@@ -2,6 +2,7 @@
 #include "support/temp_dir.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,8 +30,10 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-RunResult RunZyk(const std::vector<std::string>& args, const std::string& cwd,
-                 const std::vector<std::string>& env) {
+namespace {
+
+RunResult Run(const std::vector<std::string>& args, const std::string& cwd,
+              const std::vector<std::string>& env, long fileSizeLimit) {
   int pipefd[2];
   if (pipe(pipefd) != 0) throw std::runtime_error("pipe failed");
   const pid_t pid = fork();
@@ -46,6 +49,10 @@ RunResult RunZyk(const std::vector<std::string>& args, const std::string& cwd,
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    if (fileSizeLimit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     std::vector<char*> argv;
     std::string binary = ZYK_BINARY;
     argv.push_back(binary.data());
@@ -64,6 +71,40 @@ RunResult RunZyk(const std::vector<std::string>& args, const std::string& cwd,
   waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+}  // namespace
+
+RunResult RunZyk(const std::vector<std::string>& args, const std::string& cwd,
+                 const std::vector<std::string>& env) {
+  return Run(args, cwd, env, -1);
+}
+
+RunResult RunZykWithFileSizeLimit(const std::vector<std::string>& args, const std::string& cwd,
+                                  long fileSizeLimit) {
+  return Run(args, cwd, {}, fileSizeLimit);
+}
+
+int StartZyk(const std::vector<std::string>& args, const std::string& cwd) {
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    const int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, 0);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::vector<char*> argv;
+    std::string binary = ZYK_BINARY;
+    argv.push_back(binary.data());
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  return pid;
 }
 
 std::string FreedoomWad(const std::string& name) {

@@ -32,6 +32,14 @@ struct RunResult {
 RunResult RunZyk(const std::vector<std::string>& args, const std::string& cwd,
                  const std::vector<std::string>& env = {});
 
+// Runs zyk like RunZyk, with a limit on the size of files it writes
+// (RLIMIT_FSIZE, bytes; a full disk as the program sees it).
+RunResult RunZykWithFileSizeLimit(const std::vector<std::string>& args, const std::string& cwd,
+                                  long fileSizeLimit);
+
+// Starts zyk in the background (output to /dev/null) and returns its pid.
+int StartZyk(const std::vector<std::string>& args, const std::string& cwd);
+
 // Path of a Freedoom WAD ("freedoom2.wad"), or "" when not installed.
 std::string FreedoomWad(const std::string& name);
 
