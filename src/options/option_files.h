@@ -1,6 +1,7 @@
 // Reading ZYK.CFG and the WAD's own .REJ option file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -17,8 +18,10 @@ class Console;
 namespace zyk::options {
 
 // Sector pairs (from, to) that the option files force to be rejected, in
-// the order they were added.
+// the order they were added (over both files). EXCLUDE ends the run rather
+// than add a pair beyond kCapacity.
 struct ForcedRejectPairs {
+  static constexpr std::size_t kCapacity = 10100;
   std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
 };
 
@@ -34,8 +37,11 @@ struct OptionContext {
   platform::Console& console;
 };
 
-// Reads "ZYK.CFG" from the configuration directory, then the WAD's ".REJ"
-// file, when they exist; every error ends the run.
+// Reads "ZYK.CFG" from settings.configDir, then settings.wadDir +
+// settings.wadBaseName + ".REJ" (printing "Reading option file..." for it),
+// each when it exists and can be read; names are matched without regard to
+// case. The line counter of the reports runs on from the first file into
+// the second. Every error ends the run (RunEnd).
 void ReadOptionFiles(OptionContext& context);
 
 }  // namespace zyk::options

@@ -1,0 +1,48 @@
+// The error reports of the option files.
+#include "options/reader.h"
+
+#include "driver/text.h"
+
+namespace zyk::options {
+
+using text::NumberText;
+
+RunEnd Reader::SyntaxError() const {
+  Lines lines;
+  lines << "Syntax error in option file line " + NumberText(state.lineNumber) + ".";
+  return Failure(lines);
+}
+
+RunEnd Reader::RangeError() const {
+  Lines lines;
+  lines << "Range error in line " + NumberText(state.lineNumber) + " of the option file.";
+  lines << "Number too high.";
+  lines << "A linedef number can at most be " + NumberText(LinedefCount() - 1) + ",";
+  lines << "and the highest possible sector in this wad is " + NumberText(SectorCount() - 1);
+  return Failure(lines);
+}
+
+RunEnd Reader::ValueOutOfRange() const {
+  Lines lines;
+  lines << "Value out of range error in option file line " + NumberText(state.lineNumber) + ".";
+  lines.Raw("\n\r");
+  lines << "There are only " + NumberText(SectorCount()) + " sectors and " +
+               NumberText(LinedefCount()) + " lines in this wad.";
+  return Failure(lines);
+}
+
+RunEnd Reader::NotTwoSided(std::int64_t number) const {
+  Lines lines;
+  lines << "Line " + NumberText(number) + " is not two-sided!";
+  lines << "Error in option file.";
+  return Failure(lines);
+}
+
+RunEnd Reader::FileError(const std::string& message) const {
+  Lines lines;
+  lines << "Error in option file " + std::string(fileName) + ", line " +
+               NumberText(state.lineNumber) + ": " + message;
+  return Failure(lines);
+}
+
+}  // namespace zyk::options

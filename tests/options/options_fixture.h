@@ -1,0 +1,169 @@
+// A small level and everything the option reader works on, for tests that
+// feed option-file text inline.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "driver/run_settings.h"
+#include "model/model_builder.h"
+#include "model/sector_table.h"
+#include "options/option_files.h"
+#include "options/option_reader.h"
+#include "platform/console.h"
+#include "platform/run_end.h"
+#include "reject/reject_matrix.h"
+#include "support/temp_dir.h"
+#include "support/wad_builder.h"
+#include "wad/input_wad.h"
+#include "wad/level_reader.h"
+
+namespace zyk::options::test {
+
+using zyk::test::LevelBuilder;
+using zyk::test::Point;
+
+// Option-file text with every "\n" turned into CR LF, as the files are
+// usually written.
+inline std::string Crlf(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// How reading ended: `ended` when an error stopped the run.
+struct Outcome {
+  bool ended = false;
+  int status = 0;
+  std::string text;
+};
+
+// A strip of `rooms` 64 x 64 rooms along x in level E1M1; room i is sector
+// i and shares the line x = 64 (i + 1) with room i + 1: linedef from
+// (x, 64) to (x, 0), room i on its right, room i + 1 on its left. The last
+// room is closed (floor = ceiling).
+class OptionsFixture {
+ public:
+  using Patch = std::function<void(LevelBuilder::Lumps&)>;
+
+  explicit OptionsFixture(int rooms = 8, bool hexen = false, const Patch& patch = nullptr)
+      : console_(&consoleText_) {
+    LevelBuilder level;
+    for (int i = 0; i < rooms; ++i) {
+      const bool closed = i == rooms - 1;
+      level.AddRoom(64 * i, 0, 64 * i + 64, 64, {}, 0, closed ? 0 : 128);
+    }
+    LevelBuilder::Lumps lumps = level.Build(hexen);
+    if (patch) patch(lumps);
+    zyk::test::WadBuilder wad;
+    wad.AddLump("E1M1", {});
+    wad.AddLump("THINGS", {});
+    wad.AddLump("LINEDEFS", lumps.linedefs);
+    wad.AddLump("SIDEDEFS", lumps.sidedefs);
+    wad.AddLump("VERTEXES", lumps.vertexes);
+    wad.AddLump("SEGS", {});
+    wad.AddLump("SSECTORS", {});
+    wad.AddLump("NODES", {});
+    wad.AddLump("SECTORS", lumps.sectors);
+    wad.AddLump("REJECT", zyk::test::Bytes(static_cast<std::size_t>((rooms * rooms + 7) / 8), 0));
+    wad.AddLump("BLOCKMAP", {});
+    const std::string path = dir_.File("TEST.WAD");
+    wad.Write(path);
+
+    settings_.inputName = path;
+    settings_.doomFormat = !hexen;
+    settings_.linedefSize = hexen ? 16 : 14;
+    wad_.emplace(console_, path, false);
+    wad_->LocateLevelLumps(settings_.levelName);  // the first level: E1M1
+    level_ = std::make_unique<wad::LevelReader>(*wad_, settings_.levelName, !hexen);
+    sectors_ = model::BuildSectorTable(*level_, console_);
+    matrix_ = std::make_unique<reject::RejectMatrix>(level_->SectorCount());
+    model::ReadLinedefs(*sectors_, *level_, console_);
+    consoleText_.clear();
+  }
+
+  // Reads `text` as the next option file (the line count runs on).
+  Outcome Read(const std::string& text, const std::string& name = "TEST.REJ") {
+    OptionContext context = Context();
+    Outcome outcome;
+    try {
+      ReadOptionFile(context, state_, name, text);
+    } catch (const RunEnd& end) {
+      outcome.ended = true;
+      outcome.status = static_cast<int>(end.status());
+      outcome.text = end.text();
+    }
+    return outcome;
+  }
+
+  OptionContext Context() {
+    return OptionContext{settings_, *sectors_, *matrix_, forced_, *level_, reportDistance_,
+                         console_};
+  }
+
+  void SetLevel(const char* name) {
+    settings_.levelName.fill(0);
+    std::memcpy(settings_.levelName.data(), name, std::strlen(name));
+  }
+
+  // The number of the linedef from a to b (fails the test when there is none).
+  std::int32_t Linedef(Point a, Point b) const {
+    for (std::int32_t i = 0; i < level_->LinedefCount(); ++i) {
+      const wad::LinedefRecord r = level_->Linedef(i);
+      const model::MapPoint s = level_->Vertex(r.startVertex);
+      const model::MapPoint e = level_->Vertex(r.endVertex);
+      if (s.x == a.x && s.y == a.y && e.x == b.x && e.y == b.y) return i;
+    }
+    ADD_FAILURE() << "no linedef from (" << a.x << "," << a.y << ") to (" << b.x << "," << b.y << ")";
+    return -1;
+  }
+  // The two-sided linedef between room i and room i + 1.
+  std::int32_t Between(int i) const { return Linedef({64 * i + 64, 64}, {64 * i + 64, 0}); }
+
+  // How many nodes of the list run from a to b.
+  static int Count(const model::LineNode* head, Point a, Point b) {
+    int n = 0;
+    for (; head != nullptr; head = head->next) {
+      if (head->p1.x == a.x && head->p1.y == a.y && head->p2.x == b.x && head->p2.y == b.y) ++n;
+    }
+    return n;
+  }
+
+  RunSettings& settings() { return settings_; }
+  model::SectorTable& sectors() { return *sectors_; }
+  reject::RejectMatrix& matrix() { return *matrix_; }
+  ForcedRejectPairs& forced() { return forced_; }
+  std::int16_t reportDistance() const { return reportDistance_; }
+  ReaderState& state() { return state_; }
+  const std::string& consoleText() const { return consoleText_; }
+  const zyk::test::TempDir& dir() const { return dir_; }
+  const wad::LevelReader& level() const { return *level_; }
+
+ private:
+  zyk::test::TempDir dir_;
+  std::string consoleText_;
+  platform::Console console_;
+  RunSettings settings_;
+  std::optional<wad::InputWad> wad_;
+  std::unique_ptr<wad::LevelReader> level_;
+  std::unique_ptr<model::SectorTable> sectors_;
+  std::unique_ptr<reject::RejectMatrix> matrix_;
+  ForcedRejectPairs forced_;
+  std::int16_t reportDistance_ = 2000;
+  ReaderState state_;
+};
+
+// "Syntax error in option file line N." as printed.
+inline std::string SyntaxErrorText(int line) {
+  return "Syntax error in option file line " + std::to_string(line) + ".\r\n";
+}
+
+}  // namespace zyk::options::test
