@@ -1,0 +1,253 @@
+// Saving the REJECT lump: in place, padded, relocated, into a copy, and safely.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "support/temp_dir.h"
+#include "support/wad_builder.h"
+
+namespace zyk::wad {
+namespace {
+
+using test::Bytes;
+using test::RunZyk;
+using test::TempDir;
+
+// A row of `n` rooms joined by openings.
+test::LevelBuilder RowOfRooms(int n) {
+  test::LevelBuilder level;
+  for (int i = 0; i < n; ++i) level.AddRoom(i * 64, 0, i * 64 + 64, 64);
+  return level;
+}
+
+std::int32_t I32(const Bytes& b, std::size_t at) {
+  return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                   static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+// The table of -LENGTH 1: only the diagonal is visible.
+Bytes DiagonalTable(int n) {
+  Bytes table(static_cast<std::size_t>((n * n + 7) / 8), 0xFF);
+  for (int i = 0; i < n; ++i) {
+    const int k = i * n + i;
+    table[k / 8] = static_cast<std::uint8_t>(table[k / 8] & ~(1 << (k % 8)));
+  }
+  return table;
+}
+
+bool Contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+TEST(RejectWriterTest, ExactSizeIsOverwrittenInPlace) {
+  TempDir dir;
+  test::WadBuilder wad;
+  wad.AddLevel("MAP01", RowOfRooms(100));
+  const Bytes before = wad.Build();
+  test::WriteFile(dir.File("in.wad"), before);
+  chmod(dir.File("in.wad").c_str(), 0640);
+  const test::RunResult r = RunZyk({"in.wad", "-nomap", "-length", "1"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(Contains(r.output, "Relocating"));
+  const Bytes after = test::ReadFile(dir.File("in.wad"));
+  ASSERT_EQ(after.size(), before.size());
+  const test::LumpView reject = test::FindLump(before, "REJECT");
+  EXPECT_EQ(reject.size, 1250);
+  const Bytes table = DiagonalTable(100);
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    const bool inLump = i >= static_cast<std::size_t>(reject.pos) &&
+                        i < static_cast<std::size_t>(reject.pos + reject.size);
+    ASSERT_EQ(after[i], inLump ? table[i - reject.pos] : before[i]) << i;
+  }
+  struct stat st {};
+  stat(dir.File("in.wad").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);  // no temporary file left behind
+}
+
+TEST(RejectWriterTest, LargerOldLumpIsPaddedWith255) {
+  TempDir dir;
+  test::WadBuilder wad;
+  wad.AddLevel("MAP01", RowOfRooms(100), 2000);
+  test::WriteFile(dir.File("in.wad"), wad.Build());
+  ASSERT_EQ(RunZyk({"in.wad", "-nomap", "-length", "1"}, dir.path()).status, 0);
+  const Bytes after = test::ReadFile(dir.File("in.wad"));
+  const test::LumpView reject = test::FindLump(after, "REJECT");
+  EXPECT_EQ(reject.size, 2000);  // the directory keeps the old size
+  Bytes expected = DiagonalTable(100);
+  expected.resize(2000, 0xFF);
+  EXPECT_EQ(Bytes(after.begin() + reject.pos, after.begin() + reject.pos + 2000), expected);
+}
+
+// Checks a relocated copy of `before` whose REJECT (size `oldSize`) grew to
+// `needed` bytes: everything behind the lump moved by the difference.
+void ExpectRelocated(const Bytes& before, const Bytes& after, std::int32_t needed,
+                     const std::string& level = "MAP01") {
+  const test::LumpView oldReject = test::FindLump(before, "REJECT", level);
+  const std::int32_t delta = needed - oldReject.size;
+  ASSERT_EQ(after.size(), before.size() + static_cast<std::size_t>(delta));
+  const std::int32_t count = I32(before, 4);
+  const std::int32_t oldDir = I32(before, 8);
+  const std::int32_t newDir = I32(after, 8);
+  EXPECT_EQ(newDir, oldDir >= oldReject.pos ? oldDir + delta : oldDir);
+  EXPECT_EQ(I32(after, 4), count);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::size_t o = static_cast<std::size_t>(oldDir) + 16 * static_cast<std::size_t>(i);
+    const std::size_t n = static_cast<std::size_t>(newDir) + 16 * static_cast<std::size_t>(i);
+    const std::string name(reinterpret_cast<const char*>(&before[o + 8]), 8);
+    const std::int32_t pos = I32(before, o);
+    const std::int32_t size = I32(before, o + 4);
+    if (name == std::string("REJECT\0\0", 8) && pos == oldReject.pos) {
+      EXPECT_EQ(I32(after, n), pos);
+      EXPECT_EQ(I32(after, n + 4), needed);
+      continue;
+    }
+    EXPECT_EQ(I32(after, n), pos >= oldReject.pos ? pos + delta : pos) << name;
+    EXPECT_EQ(I32(after, n + 4), size);
+    // Every other lump's bytes are unchanged.
+    const std::int32_t newPos = I32(after, n);
+    EXPECT_TRUE(std::equal(before.begin() + pos, before.begin() + pos + size,
+                           after.begin() + newPos))
+        << name;
+  }
+}
+
+TEST(RejectWriterTest, SmallerOldLumpMovesEverythingBehindIt) {
+  TempDir dir;
+  test::WadBuilder wad;
+  wad.AddLevel("MAP01", RowOfRooms(100), 0);
+  const Bytes before = wad.Build();
+  test::WriteFile(dir.File("in.wad"), before);
+  const test::RunResult r = RunZyk({"in.wad", "-nomap", "-length", "1"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Contains(r.output, "\n\rSaving Changes to: " + dir.File("in.wad") +
+                                     "\r\nPrevious REJECT size wrong. Relocating REJECT map.\r\n"))
+      << r.output;
+  const Bytes after = test::ReadFile(dir.File("in.wad"));
+  ExpectRelocated(before, after, 1250);
+  const test::LumpView reject = test::FindLump(after, "REJECT");
+  EXPECT_EQ(Bytes(after.begin() + reject.pos, after.begin() + reject.pos + 1250),
+            DiagonalTable(100));
+}
+
+TEST(RejectWriterTest, DirectoryInFrontOfTheLumpKeepsItsOffset) {
+  TempDir dir;
+  test::WadBuilder wad;
+  wad.AddLevel("MAP01", RowOfRooms(3), 0);
+  const Bytes atEnd = wad.Build();
+  // Move the directory to the front: header, directory, then the lumps.
+  const std::int32_t count = I32(atEnd, 4);
+  const std::int32_t dirOffset = I32(atEnd, 8);
+  const std::int32_t dirSize = 16 * count;
+  Bytes front(atEnd.begin(), atEnd.begin() + 12);
+  Bytes directory(atEnd.begin() + dirOffset, atEnd.end());
+  for (std::int32_t i = 0; i < count; ++i) {
+    Bytes pos;
+    test::PutI32(pos, I32(directory, 16 * i) + dirSize);
+    std::copy(pos.begin(), pos.end(), directory.begin() + 16 * i);
+  }
+  front.insert(front.end(), directory.begin(), directory.end());
+  front.insert(front.end(), atEnd.begin() + 12, atEnd.begin() + dirOffset);
+  Bytes header;
+  test::PutI32(header, 12);
+  std::copy(header.begin(), header.end(), front.begin() + 8);
+  test::WriteFile(dir.File("in.wad"), front);
+  ASSERT_EQ(RunZyk({"in.wad", "out.wad", "-nomap"}, dir.path()).status, 0);
+  ExpectRelocated(front, test::ReadFile(dir.File("out.wad")), 2);
+  EXPECT_EQ(test::ReadFile(dir.File("in.wad")), front);
+}
+
+TEST(RejectWriterTest, OutputCopyLeavesTheInputAlone) {
+  TempDir dir;
+  test::WadBuilder wad;
+  wad.AddLevel("MAP01", RowOfRooms(5));
+  wad.AddLevel("MAP02", RowOfRooms(9), 0);
+  const Bytes before = wad.Build();
+  test::WriteFile(dir.File("in.wad"), before);
+  chmod(dir.File("in.wad").c_str(), 0444);  // only read when an output is named
+  test::WriteFile(dir.File("out.wad"), Bytes(10, 7));
+  const test::RunResult r = RunZyk({"in.wad", "out.wad", "-map02", "-nomap"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(test::ReadFile(dir.File("in.wad")), before);
+  ExpectRelocated(before, test::ReadFile(dir.File("out.wad")), (81 + 7) / 8, "MAP02");
+
+  // In place, the read-only input is refused before any work (root may
+  // write anything, so this is only seen as another user).
+  if (geteuid() != 0) {
+    const test::RunResult refused = RunZyk({"in.wad", "-nomap"}, dir.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(Contains(refused.output, "Error: unable to write " + dir.File("in.wad")));
+    EXPECT_EQ(test::ReadFile(dir.File("in.wad")), before);
+  }
+}
+
+TEST(RejectWriterTest, FullDiskLeavesTheTargetIntact) {
+  TempDir dir;
+  test::WadBuilder wad;
+  wad.AddLevel("MAP01", RowOfRooms(40), 0);
+  wad.AddLump("PADDING", Bytes(200000, 1));
+  const Bytes before = wad.Build();
+  for (const bool copy : {false, true}) {
+    test::WriteFile(dir.File("in.wad"), before);
+    std::vector<std::string> args = {"in.wad", "-nomap"};
+    if (copy) args.insert(args.begin() + 1, "out.wad");
+    const test::RunResult r = test::RunZykWithFileSizeLimit(args, dir.path(), 100000);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(Contains(r.output, "Error: unable to write the new version of ")) << r.output;
+    EXPECT_TRUE(Contains(r.output, "The file was not changed.\r\n")) << r.output;
+    EXPECT_EQ(test::ReadFile(dir.File("in.wad")), before);
+    if (copy) {
+      EXPECT_EQ(test::ReadFile(dir.File("out.wad")).size(), 0u);
+    }
+    std::filesystem::remove(dir.File("out.wad"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
+}
+
+TEST(RejectWriterTest, KilledSaveLeavesTheTargetOldOrNew) {
+  TempDir dir;
+  test::WadBuilder wad;
+  wad.AddLevel("MAP01", RowOfRooms(60), 0);
+  wad.AddLump("PADDING", Bytes(64 << 20, 3));  // makes the save take a while
+  const Bytes before = wad.Build();
+  test::WriteFile(dir.File("in.wad"), before);
+  ASSERT_EQ(RunZyk({"in.wad", "new.wad", "-nomap"}, dir.path()).status, 0);
+  const Bytes expected = test::ReadFile(dir.File("new.wad"));
+
+  // Kill at spread-out moments; the timings only vary where the kill lands.
+  int sawOld = 0;
+  int sawNew = 0;
+  for (int step = 0; step < 8; ++step) {
+    test::WriteFile(dir.File("in.wad"), before);
+    const int pid = test::StartZyk({"in.wad", "-nomap"}, dir.path());
+    std::this_thread::sleep_for(std::chrono::milliseconds(40 * step));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const Bytes now = test::ReadFile(dir.File("in.wad"));
+    const bool old = now == before;
+    const bool fresh = now == expected;
+    EXPECT_TRUE(old || fresh) << "kill after " << 40 * step << " ms";
+    sawOld += old;
+    sawNew += fresh;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename();
+      EXPECT_TRUE(name == "in.wad" || name == "new.wad") << name;
+    }
+  }
+  EXPECT_GT(sawOld, 0);
+}
+
+}  // namespace
+}  // namespace zyk::wad
