@@ -1,0 +1,170 @@
+// Times the -PERFECT sweep on every level of the WADs given, and measures what each mend changes.
+//
+// Usage: zyk_sweep_bench [--mends] [--level NAME] WAD...
+//   Prints per level: sectors, seconds of the sweep, percentage of ones.
+//   --mends also sweeps each level with each narrow mend switched off (and
+//   with all of them off) and prints how many pairs each change makes.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/compaction.h"
+#include "model/model_builder.h"
+#include "platform/console.h"
+#include "platform/run_end.h"
+#include "reject/reject_matrix.h"
+#include "sight/search.h"
+#include "sight/search_state.h"
+#include "sight/sweep.h"
+#include "wad/input_wad.h"
+#include "wad/level_reader.h"
+#include "wad_file.h"
+
+namespace {
+
+using namespace zyk;
+
+struct Config {
+  const char* name;
+  model::CompactionOptions compaction;
+  sight::SearchMends mends;
+};
+
+struct Result {
+  std::unique_ptr<reject::RejectMatrix> matrix;
+  double seconds = 0;
+  std::int32_t sectors = 0;
+};
+
+Result Sweep(const std::string& path, const std::string& level, bool doomFormat,
+             const Config& config) {
+  std::string ignored;
+  platform::Console console(&ignored);
+  wad::InputWad wad(console, path, false);
+  wad::LumpName name = wad::MakeLumpName(level);
+  wad.FindLevelMarker(name);
+  wad.LocateLevelLumps(name);
+  wad::LevelReader reader(wad, name, doomFormat);
+  std::unique_ptr<model::SectorTable> sectors = model::BuildSectorTable(reader, console);
+  model::ReadLinedefs(*sectors, reader, console);
+  Result result;
+  result.sectors = sectors->Count();
+  result.matrix = std::make_unique<reject::RejectMatrix>(sectors->Count());
+  const auto start = std::chrono::steady_clock::now();
+  model::CompactLineLists(*sectors, config.compaction);
+  sight::SearchLimits limits;
+  limits.mends = config.mends;
+  sight::SearchState state(*sectors, limits, 2000);
+  for (std::int32_t s = 0; s < sectors->Count(); ++s) {
+    state.marker.Begin(*result.matrix, s);
+    sight::SweepSector(state, s);
+    state.marker.Commit(*result.matrix, nullptr);
+  }
+  sight::GiveSelfReferencingSectorsSight(*sectors, *result.matrix);
+  result.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return result;
+}
+
+double PercentOnes(const reject::RejectMatrix& m) {
+  const double n = m.SectorCount();
+  return 100.0 * (n * n - static_cast<double>(m.VisiblePairCount())) / (n * n);
+}
+
+// Pairs seen by `a` but not by `b`, and the other way round.
+std::pair<long, long> Differences(const reject::RejectMatrix& a, const reject::RejectMatrix& b) {
+  long onlyA = 0, onlyB = 0;
+  const std::int32_t n = a.SectorCount();
+  for (std::int32_t f = 0; f < n; ++f) {
+    for (std::int32_t t = 0; t < n; ++t) {
+      const bool ra = a.IsRejected(f, t), rb = b.IsRejected(f, t);
+      if (!ra && rb) ++onlyA;
+      if (ra && !rb) ++onlyB;
+    }
+  }
+  return {onlyA, onlyB};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool mends = false;
+  std::string onlyLevel;
+  std::vector<std::string> wads;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--mends") == 0) {
+      mends = true;
+    } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
+      onlyLevel = argv[++i];
+    } else {
+      wads.push_back(argv[i]);
+    }
+  }
+  if (wads.empty()) {
+    std::fprintf(stderr, "usage: zyk_sweep_bench [--mends] [--level NAME] WAD...\n");
+    return 2;
+  }
+  Config all{"all mends", {}, {}};
+  std::vector<Config> variants;
+  if (mends) {
+    Config a = all, b = all, c = all, d = all, none = all;
+    a.name = "no (a) junctions";
+    a.compaction.keepJunctions = false;
+    b.name = "no (b) behind entry";
+    b.mends.passLinesBehindEntry = false;
+    c.name = "no (c) fan head";
+    c.mends.fanExcludesOppositeHead = false;
+    d.name = "no (d) row 4,6";
+    d.mends.wallAcrossBlocksOnEitherEnd = false;
+    none.name = "none of them";
+    none.compaction.keepJunctions = false;
+    none.mends = {false, false, false};
+    Config onlyA = none, onlyB = none, onlyC = none, onlyD = none;
+    onlyA.name = "only (a)";
+    onlyA.compaction.keepJunctions = true;
+    onlyB.name = "only (b)";
+    onlyB.mends.passLinesBehindEntry = true;
+    onlyC.name = "only (c)";
+    onlyC.mends.fanExcludesOppositeHead = true;
+    onlyD.name = "only (d)";
+    onlyD.mends.wallAcrossBlocksOnEitherEnd = true;
+    variants = {a, b, c, d, none, onlyA, onlyB, onlyC, onlyD};
+  }
+  try {
+    for (const std::string& path : wads) {
+      bench::WadFile file(path);
+      const char* base = std::strrchr(path.c_str(), '/');
+      base = base ? base + 1 : path.c_str();
+      std::printf("%-14s %-6s %7s %9s %7s\n", "wad", "level", "sectors", "seconds", "% ones");
+      double total = 0;
+      for (const std::string& level : file.LevelNames()) {
+        if (!onlyLevel.empty() && level != onlyLevel) continue;
+        const bool doom = !file.Level(level).hexen;
+        Result r = Sweep(path, level, doom, all);
+        total += r.seconds;
+        std::printf("%-14s %-6s %7d %9.3f %7.2f\n", base, level.c_str(), r.sectors, r.seconds,
+                    PercentOnes(*r.matrix));
+        for (const Config& v : variants) {
+          Result o = Sweep(path, level, doom, v);
+          const auto [onlyMended, onlyVariant] = Differences(*r.matrix, *o.matrix);
+          if (onlyMended != 0 || onlyVariant != 0) {
+            std::printf("    %-20s: %ld pairs seen only with the mend, %ld only without\n", v.name,
+                        onlyMended, onlyVariant);
+          }
+        }
+        std::fflush(stdout);
+      }
+      std::printf("%-14s total  %7s %9.3f\n", base, "", total);
+    }
+  } catch (const zyk::RunEnd& end) {
+    std::fprintf(stderr, "run ended: %s\n", end.text().c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "error: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,92 @@
+// Test helper: the model of a level built in code, compacted and swept in process.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/compaction.h"
+#include "model/model_builder.h"
+#include "platform/console.h"
+#include "reject/reject_matrix.h"
+#include "sight/search.h"
+#include "sight/search_state.h"
+#include "sight/sweep.h"
+#include "support/temp_dir.h"
+#include "support/wad_builder.h"
+#include "wad/input_wad.h"
+#include "wad/level_reader.h"
+
+namespace zyk::sight::test {
+
+// The model of the first level of a WAD file, as the driver builds it.
+inline std::unique_ptr<model::SectorTable> LoadModel(const std::string& wadPath) {
+  std::string ignored;
+  platform::Console console(&ignored);
+  wad::InputWad input(console, wadPath, false);
+  wad::LumpName name{};
+  input.LocateLevelLumps(name);
+  wad::LevelReader level(input, name, true);
+  std::unique_ptr<model::SectorTable> sectors = model::BuildSectorTable(level, console);
+  model::ReadLinedefs(*sectors, level, console);
+  return sectors;
+}
+
+// The model of a level built in code.
+inline std::unique_ptr<model::SectorTable> BuildModel(const zyk::test::LevelBuilder& level) {
+  zyk::test::TempDir dir;
+  zyk::test::WadBuilder wad;
+  wad.AddLevel("MAP01", level);
+  wad.Write(dir.File("level.wad"));
+  return LoadModel(dir.File("level.wad"));
+}
+
+struct SweepOptions {
+  SearchLimits limits;
+  // -LENGTH as the driver applies it; -1: none.
+  int lengthLimit = -1;
+  // Changes to the model before the compaction (sight rules, flags).
+  std::function<void(model::SectorTable&)> edit;
+};
+
+// Compacts and sweeps the model like a -PERFECT run and returns the matrix.
+inline std::unique_ptr<reject::RejectMatrix> Sweep(model::SectorTable& sectors,
+                                                   const SweepOptions& options = {}) {
+  if (options.edit) options.edit(sectors);
+  model::CompactLineLists(sectors);
+  if (options.lengthLimit >= 0) {
+    for (std::int32_t i = 0; i < sectors.Count(); ++i) {
+      model::SectorRecord& s = sectors[i];
+      if (s.maxLength == -1 && s.minLength < options.lengthLimit) {
+        s.maxLength = static_cast<std::int16_t>(options.lengthLimit);
+      }
+    }
+  }
+  auto matrix = std::make_unique<reject::RejectMatrix>(sectors.Count());
+  SearchState state(sectors, options.limits, 2000);
+  for (std::int32_t s = 0; s < sectors.Count(); ++s) {
+    state.marker.Begin(*matrix, s);
+    SweepSector(state, s);
+    state.marker.Commit(*matrix, nullptr);
+  }
+  GiveSelfReferencingSectorsSight(sectors, *matrix);
+  return matrix;
+}
+
+inline std::unique_ptr<reject::RejectMatrix> Sweep(const zyk::test::LevelBuilder& level,
+                                                   const SweepOptions& options = {}) {
+  auto sectors = BuildModel(level);
+  return Sweep(*sectors, options);
+}
+
+// The matrix as rows of '0' (seen) and '1' (rejected), one row per viewing sector.
+inline std::string Rows(const reject::RejectMatrix& m) {
+  std::string rows;
+  for (std::int32_t f = 0; f < m.SectorCount(); ++f) {
+    if (f != 0) rows += ' ';
+    for (std::int32_t t = 0; t < m.SectorCount(); ++t) rows += m.IsRejected(f, t) ? '1' : '0';
+  }
+  return rows;
+}
+
+}  // namespace zyk::sight::test
