@@ -2,8 +2,9 @@
 //
 // Usage: zyk_sweep_bench [--mends] [--level NAME] WAD...
 //   Prints per level: sectors, seconds of the sweep, percentage of ones.
-//   --mends also sweeps each level with each narrow mend switched off (and
-//   with all of them off) and prints how many pairs each change makes.
+//   --mends also sweeps each level with all narrow mends switched off and,
+//   where that changes the table, with each one off alone, and prints how
+//   many pairs each change makes.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -108,30 +109,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   Config all{"all mends", {}, {}};
-  std::vector<Config> variants;
-  if (mends) {
-    Config a = all, b = all, c = all, d = all, none = all;
-    a.name = "no (a) junctions";
-    a.compaction.keepJunctions = false;
-    b.name = "no (b) behind entry";
-    b.mends.passLinesBehindEntry = false;
-    c.name = "no (c) fan head";
-    c.mends.fanExcludesOppositeHead = false;
-    d.name = "no (d) row 4,6";
-    d.mends.wallAcrossBlocksOnEitherEnd = false;
-    none.name = "none of them";
-    none.compaction.keepJunctions = false;
-    none.mends = {false, false, false};
-    Config onlyA = none, onlyB = none, onlyC = none, onlyD = none;
-    onlyA.name = "only (a)";
-    onlyA.compaction.keepJunctions = true;
-    onlyB.name = "only (b)";
-    onlyB.mends.passLinesBehindEntry = true;
-    onlyC.name = "only (c)";
-    onlyC.mends.fanExcludesOppositeHead = true;
-    onlyD.name = "only (d)";
-    onlyD.mends.wallAcrossBlocksOnEitherEnd = true;
-    variants = {a, b, c, d, none, onlyA, onlyB, onlyC, onlyD};
+  Config none = all;
+  none.name = "none of them";
+  none.compaction.keepJunctions = false;
+  none.mends = {false, false, false};
+  // Each mend switched off alone, swept only where switching all off changes the table.
+  std::vector<Config> singles;
+  for (int i = 0; i < 4; ++i) {
+    Config c = all;
+    c.name = i == 0 ? "no (a) junctions" : i == 1 ? "no (b) behind entry" : i == 2 ? "no (c) fan head" : "no (d) row 4,6";
+    if (i == 0) c.compaction.keepJunctions = false;
+    if (i == 1) c.mends.passLinesBehindEntry = false;
+    if (i == 2) c.mends.fanExcludesOppositeHead = false;
+    if (i == 3) c.mends.wallAcrossBlocksOnEitherEnd = false;
+    singles.push_back(c);
   }
   try {
     for (const std::string& path : wads) {
@@ -147,12 +138,18 @@ int main(int argc, char** argv) {
         total += r.seconds;
         std::printf("%-14s %-6s %7d %9.3f %7.2f\n", base, level.c_str(), r.sectors, r.seconds,
                     PercentOnes(*r.matrix));
-        for (const Config& v : variants) {
-          Result o = Sweep(path, level, doom, v);
-          const auto [onlyMended, onlyVariant] = Differences(*r.matrix, *o.matrix);
-          if (onlyMended != 0 || onlyVariant != 0) {
-            std::printf("    %-20s: %ld pairs seen only with the mend, %ld only without\n", v.name,
-                        onlyMended, onlyVariant);
+        if (mends) {
+          Result o = Sweep(path, level, doom, none);
+          const auto [onlyMended, onlyUnmended] = Differences(*r.matrix, *o.matrix);
+          if (onlyMended != 0 || onlyUnmended != 0) {
+            std::printf("    %-20s: %ld pairs seen only with the mends, %ld only without\n", none.name,
+                        onlyMended, onlyUnmended);
+            for (const Config& v : singles) {
+              Result one = Sweep(path, level, doom, v);
+              const auto [withMend, without] = Differences(*r.matrix, *one.matrix);
+              std::printf("    %-20s: %ld pairs seen only with the mend, %ld only without\n", v.name,
+                          withMend, without);
+            }
           }
         }
         std::fflush(stdout);
