@@ -188,3 +188,22 @@ TEST(ViewChainTest, EveryLevelRestoresTheChainsExactly) {
 
 }  // namespace
 }  // namespace zyk::sight
+
+#ifdef ZYK_POISON_NODES
+namespace zyk::sight {
+namespace {
+
+// The poison build exists to prove that no chain link reaches a disposed
+// node; it must actually stop on such a read, pool or not.
+TEST(ViewChainDeathTest, ReadingADisposedNodeAborts) {
+  ViewChains c;
+  ViewNode* older = c.NewNode(P(0, 0), 0);
+  ViewNode* head = c.NewNode(P(-2, 0), 1);
+  head->next = older;
+  c.Dispose(older);
+  EXPECT_DEATH(c.ExtendLeft(head, P(-4, 1), 1), "disposed");
+}
+
+}  // namespace
+}  // namespace zyk::sight
+#endif
