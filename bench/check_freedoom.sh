@@ -1,10 +1,11 @@
 #!/bin/sh
 # Writes every level's REJECT of the Freedoom WADs (copies) with zyk and checks them.
-# Usage: bench/check_freedoom.sh BUILD_DIR [zyk options...]   (default options: -perfect)
+# Usage: bench/check_freedoom.sh BUILD_DIR [zyk options...]
+#   Without options the runs use -perfect; "--default" runs without options.
 set -eu
 build=${1:?usage: check_freedoom.sh BUILD_DIR [zyk options...]}
 shift
-[ $# -gt 0 ] || set -- -perfect
+if [ $# -eq 0 ]; then set -- -perfect; elif [ "$1" = --default ]; then shift; fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0

@@ -51,6 +51,12 @@ TEST(RunTest, LengthAndDoorLimitsOnARowOfRooms) {
       {{"-perfect", "-length", "1"}, "0111 1011 1101 1110"},
       {{"-perfect", "-length", "2"}, "0011 0001 1000 1100"},
       {{"-perfect", "-length", "3"}, "0001 0000 0000 1000"},
+      // The distance limit counts from the source line's ends to the ends of
+      // portals beyond the third sector: room 0's line at x=100, room 2's at x=300.
+      {{"-perfect", "-distance", "199"}, "0001 0000 0000 1000"},
+      {{"-perfect", "-distance", "200"}, "0000 0000 0000 0000"},
+      // Its square does not fit 32 bits.
+      {{"-perfect", "-distance", "50000"}, "0000 0000 0000 0000"},
       // Room 2 is shut: a path stops before it unless it is the first sector
       // across the source line; from it only its neighbours are seen.
       {{"-perfect", "-door", "1"}, "0011 0001 1000 1100"},
