@@ -14,8 +14,8 @@ unsigned char Upper(unsigned char c) {
 }
 
 bool IsSeparator(unsigned char c) {
-  return c == kTab || c == kLineFeed || c == kCarriageReturn || c == ' ' || c == '#' ||
-         c == ',' || c == ';';
+  return c == kTab || c == kLineFeed || c == kCarriageReturn || c == ' ' || c == '#' || c == ',' ||
+         c == ';';
 }
 
 // The level name's character at `index` (0-based, 0 to 7).

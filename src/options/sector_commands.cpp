@@ -45,8 +45,8 @@ void SettingCommand(Reader& reader, Keyword keyword) {
       break;
     case Keyword::kPreprocess:
       if (!settings.preprocessGiven) {
-        settings.preprocessLevel = static_cast<std::uint8_t>(
-            ReadFreeInteger(reader, IntegerField::kByte, "PREPROCESS"));
+        settings.preprocessLevel =
+            static_cast<std::uint8_t>(ReadFreeInteger(reader, IntegerField::kByte, "PREPROCESS"));
       }
       break;
     case Keyword::kReport:
@@ -135,8 +135,9 @@ void WindowCommand(Reader& reader, Keyword keyword) {
   ForEachListed(reader, reader.SectorCount(), [&](std::int32_t s) {
     model::SectorRecord& r = sectors[s];
     // Which end of the window `low` is: the upper one unless inverted.
-    std::int16_t& lowEnd = keyword == Keyword::kBlind ? (invert ? r.minLength : r.maxLength)
-                                                      : (invert ? r.targetMinLength : r.targetMaxLength);
+    std::int16_t& lowEnd = keyword == Keyword::kBlind
+                               ? (invert ? r.minLength : r.maxLength)
+                               : (invert ? r.targetMinLength : r.targetMaxLength);
     std::int16_t& otherEnd = keyword == Keyword::kBlind
                                  ? (invert ? r.maxLength : r.minLength)
                                  : (invert ? r.targetMaxLength : r.targetMinLength);

@@ -13,7 +13,7 @@ constexpr Point kBottom{128, 0};
 struct Closing {
   int rightPortals;  // room 1's portals from kTop to kBottom
   int rightWalls;
-  int leftPortals;   // room 2's portals from kBottom to kTop
+  int leftPortals;  // room 2's portals from kBottom to kTop
   int leftWalls;
 };
 
@@ -55,9 +55,9 @@ TEST(CloseLinesCommandTest, LineLeftAndRightCloseBothOrOneSide) {
 TEST(CloseLinesCommandTest, ASecondLineOnlyAddsWallsAndAListClosesEveryLine) {
   OptionsFixture f;
   const std::string n = std::to_string(f.Between(1));
-  ASSERT_FALSE(f.Read(Crlf("LINE " + n + "\nLINE (" + n + ", " + std::to_string(f.Between(3)) +
-                           ")\n"))
-                   .ended);
+  ASSERT_FALSE(
+      f.Read(Crlf("LINE " + n + "\nLINE (" + n + ", " + std::to_string(f.Between(3)) + ")\n"))
+          .ended);
   ExpectClosing(f, {0, 2, 0, 2});
   EXPECT_EQ(OptionsFixture::Count(f.sectors()[3].portals, {256, 64}, {256, 0}), 0);
   EXPECT_EQ(OptionsFixture::Count(f.sectors()[4].portals, {256, 0}, {256, 64}), 0);
@@ -86,8 +86,8 @@ std::string Rules(OptionsFixture& f, int sector) {
   std::string out;
   for (const model::SightRule& r : f.sectors()[sector].sightRules) {
     out += "[" + std::to_string(r.keyP1.x) + "," + std::to_string(r.keyP1.y) + ">" +
-           std::to_string(r.keyP2.x) + "," + std::to_string(r.keyP2.y) + " " +
-           Describe(r.lineA) + " " + Describe(r.lineB) + "]";
+           std::to_string(r.keyP2.x) + "," + std::to_string(r.keyP2.y) + " " + Describe(r.lineA) +
+           " " + Describe(r.lineB) + "]";
   }
   return out;
 }
@@ -120,9 +120,9 @@ TEST(SightRuleCommandTest, NewRulesGoToTheHeadAndMissingPortalsAreMarked) {
   const std::string l1 = std::to_string(f.Between(1));
   const std::string l2 = std::to_string(f.Between(2));  // rooms 2 | 3 at x = 192
   const std::string l3 = std::to_string(f.Between(3));
-  ASSERT_FALSE(f.Read(Crlf("RIGHT " + l3 + "\nONE " + l1 + " " + l2 + "\nONE " + l1 + " " + l3 +
-                           "\n"))
-                   .ended);
+  ASSERT_FALSE(
+      f.Read(Crlf("RIGHT " + l3 + "\nONE " + l1 + " " + l2 + "\nONE " + l1 + " " + l3 + "\n"))
+          .ended);
   // Room 4's portal along l3 became a wall: that side of the rule is absent.
   EXPECT_EQ(Rules(f, 1),
             "[128,64>128,0 256,64>256,0@3 256,0>256,64@4?]"
@@ -134,27 +134,24 @@ TEST(SightRuleCommandTest, ASideWithoutAValidSectorIsOutOfRange) {
   int leftSidedef = -1;
   OptionsFixture probe;
   leftSidedef = probe.level().Linedef(probe.Between(1)).leftSidedef;
-  OptionsFixture f(8, false, [&](LevelBuilder::Lumps& lumps) {
-    lumps.sidedefs[30 * leftSidedef + 28] = 99;
-  });
+  OptionsFixture f(8, false,
+                   [&](LevelBuilder::Lumps& lumps) { lumps.sidedefs[30 * leftSidedef + 28] = 99; });
   const std::string l1 = std::to_string(f.Between(1));
   const std::string l2 = std::to_string(f.Between(3));
   const std::string expected =
       "Value out of range error in option file line 2.\r\n"
-      "\n\rThere are only 8 sectors and " + std::to_string(f.level().LinedefCount()) +
-      " lines in this wad.\r\n";
+      "\n\rThere are only 8 sectors and " +
+      std::to_string(f.level().LinedefCount()) + " lines in this wad.\r\n";
   EXPECT_EQ(f.Read(Crlf("\nBLOCK " + l1 + " " + l2 + "\n")).text, expected);
   // After the second number the line is counted already.
-  OptionsFixture g(8, false, [&](LevelBuilder::Lumps& lumps) {
-    lumps.sidedefs[30 * leftSidedef + 28] = 99;
-  });
+  OptionsFixture g(8, false,
+                   [&](LevelBuilder::Lumps& lumps) { lumps.sidedefs[30 * leftSidedef + 28] = 99; });
   std::string laterLine = expected;
   laterLine.replace(laterLine.find("line 2"), 6, "line 3");
   EXPECT_EQ(g.Read(Crlf("\nONE " + l2 + " " + l1 + "\n")).text, laterLine);
   // LINE ignores such a side.
-  OptionsFixture h(8, false, [&](LevelBuilder::Lumps& lumps) {
-    lumps.sidedefs[30 * leftSidedef + 28] = 99;
-  });
+  OptionsFixture h(8, false,
+                   [&](LevelBuilder::Lumps& lumps) { lumps.sidedefs[30 * leftSidedef + 28] = 99; });
   ASSERT_FALSE(h.Read(Crlf("LINE " + l1)).ended);
   EXPECT_EQ(OptionsFixture::Count(h.sectors()[1].walls, kTop, kBottom), 1);
 }

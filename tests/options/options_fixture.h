@@ -105,8 +105,8 @@ class OptionsFixture {
   }
 
   OptionContext Context() {
-    return OptionContext{settings_, *sectors_, *matrix_, forced_, *level_, reportDistance_,
-                         console_};
+    return OptionContext{settings_, *sectors_,       *matrix_, forced_,
+                         *level_,   reportDistance_, console_};
   }
 
   void SetLevel(const char* name) {
@@ -122,7 +122,8 @@ class OptionsFixture {
       const model::MapPoint e = level_->Vertex(r.endVertex);
       if (s.x == a.x && s.y == a.y && e.x == b.x && e.y == b.y) return i;
     }
-    ADD_FAILURE() << "no linedef from (" << a.x << "," << a.y << ") to (" << b.x << "," << b.y << ")";
+    ADD_FAILURE() << "no linedef from (" << a.x << "," << a.y << ") to (" << b.x << "," << b.y
+                  << ")";
     return -1;
   }
   // The two-sided linedef between room i and room i + 1.

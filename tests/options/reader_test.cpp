@@ -74,8 +74,7 @@ TEST(OptionReaderTest, KeywordsAreRecognisedByDecidingLettersAndTail) {
       {"LEN 9\r\n", 0, [](OptionsFixture& f) { EXPECT_EQ(f.settings().lengthLimit, 9); }},
       {"RE 5\r\n", 0, [](OptionsFixture& f) { EXPECT_EQ(f.reportDistance(), 5); }},
       {"INC 1 2\r\n", 0, [](OptionsFixture& f) { EXPECT_FALSE(f.matrix().IsRejected(1, 2)); }},
-      {"EX 1 2\r\n", 0,
-       [](OptionsFixture& f) { EXPECT_EQ(f.forced().pairs.size(), 1u); }},
+      {"EX 1 2\r\n", 0, [](OptionsFixture& f) { EXPECT_EQ(f.forced().pairs.size(), 1u); }},
       {"S 3 4\r\n", 0, [](OptionsFixture& f) { EXPECT_EQ(f.sectors()[4].targetMaxLength, 3); }},
       {"BLI 3 4\r\n", 0, [](OptionsFixture& f) { EXPECT_EQ(f.sectors()[4].maxLength, 3); }},
       {"INV BA BLI 3 5 4\r\n", 0,
@@ -169,10 +168,10 @@ struct SectionCase {
 
 TEST(OptionReaderTest, LevelHeadersStartSectionsThatApplyOrAreSkipped) {
   const SectionCase cases[] = {
-      {"E1M1", "E1M1", true},   {"E1M1", "e1m1", true},    {"E1M1", "E1", true},
-      {"E1M1", "E1M", true},    {"E1M1", "E1M2", false},   {"E1M1", "E2M1", false},
-      {"E1M1", "MAP01", false}, {"E1M1", "MERGE", false},  {"E1M1", "E1M1XYZWV", false},
-      {"MAP01", "E1M1", false}, {"MAP01", "MAP0", true},   {"MAP01", "map01", true},
+      {"E1M1", "E1M1", true},     {"E1M1", "e1m1", true},     {"E1M1", "E1", true},
+      {"E1M1", "E1M", true},      {"E1M1", "E1M2", false},    {"E1M1", "E2M1", false},
+      {"E1M1", "MAP01", false},   {"E1M1", "MERGE", false},   {"E1M1", "E1M1XYZWV", false},
+      {"MAP01", "E1M1", false},   {"MAP01", "MAP0", true},    {"MAP01", "map01", true},
       {"MAP01", "MAP01X", false}, {"MAP01", "MAP011", false}, {"MAP01", "M", true},
       {"MAP01", "MAP01;", true},  {"MAP01", "MAP01,", true},
   };
@@ -195,7 +194,7 @@ TEST(OptionReaderTest, SkippingEndsOnlyAtAFullHeaderOfTheCurrentLevel) {
   const std::string body =
       "E1M2\n"
       "TRACE 1\n"
-      "E1\n"           // too short to end a skip
+      "E1\n"  // too short to end a skip
       "TRACE 2\n"
       "MAP01\n"
       "E1M1\n"
@@ -262,8 +261,8 @@ TEST(OptionReaderTest, ANumberNotBelowTheCountIsARangeError) {
       "Number too high.\r\n"
       "A linedef number can at most be LAST,\r\n"
       "and the highest possible sector in this wad is 7\r\n";
-  for (const std::string text : {"TRACE 8", "NODOORS 1 99999", "GROUP 8 1", "GROUP 40000 1",
-                                 "LINE LINES"}) {
+  for (const std::string text :
+       {"TRACE 8", "NODOORS 1 99999", "GROUP 8 1", "GROUP 40000 1", "LINE LINES"}) {
     SCOPED_TRACE(text);
     OptionsFixture f;
     const std::int32_t lines = f.level().LinedefCount();

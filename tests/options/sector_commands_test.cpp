@@ -184,8 +184,9 @@ TEST(PairCommandTest, CapacitiesOfPairsAndSourcesAreEnforced) {
   EXPECT_EQ(f.forced().pairs.size(), 10100u);
   const Outcome full = f.Read(Crlf("EXCLUDE 3 4\n"));
   EXPECT_EQ(full.status, 1);
-  EXPECT_EQ(full.text, "Error in option file TEST.REJ, line 102: more than 10100 sector pairs "
-                       "are excluded.\r\n");
+  EXPECT_EQ(full.text,
+            "Error in option file TEST.REJ, line 102: more than 10100 sector pairs "
+            "are excluded.\r\n");
 
   std::string many = "(";
   for (int i = 0; i < 100; ++i) many += "1 ";
