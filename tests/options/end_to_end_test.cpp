@@ -153,7 +153,8 @@ TEST(OptionsEndToEndTest, BlockAndOneStopSightThatPassesBothLines) {
 
 TEST(OptionsEndToEndTest, ReportWritesThePairsFoundAtTheGivenLengthInTheOrderFound) {
   CorridorRun run(3);
-  run.Options("REPORT 2\r\n");
+  // Traced sectors are searched alike; only the map shows the difference.
+  run.Options("REPORT 2\r\nTRACE 0 1 2\r\n");
   run.Run({"-PERFECT"});
   ASSERT_RAN(run);
   const Bytes bytes = zyk::test::ReadFile(run.dir().File("E1.RPT"));
