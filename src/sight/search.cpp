@@ -191,8 +191,8 @@ void SplitAtWall(SearchState& st, std::int32_t source, std::int32_t target, View
 bool WallsBlock(SearchState& st, std::int32_t source, std::int32_t target, ViewNode* prevLeft,
                 ViewNode* prevRight, ViewNode* left, ViewNode* right, const LineNode* walls,
                 std::int16_t level) {
-  const MapPoint a = prevLeft->point, b = prevRight->point;
-  const MapPoint k = left->point, m = right->point;
+  const MapPoint a = Live(prevLeft)->point, b = Live(prevRight)->point;
+  const MapPoint k = Live(left)->point, m = Live(right)->point;
   const SearchMends& mends = st.limits.mends;
   ViewChains& chains = st.chains;
   for (const LineNode* w = walls; w != nullptr; w = w->next) {
@@ -355,7 +355,7 @@ void FirstStep(SearchState& st, std::int32_t source, std::int32_t t, ViewNode* l
   const model::SectorRecord& tRecord = st.sectors[t];
   st.pathLength = 2;
   st.marker.MarkVisible(t, 2);
-  const MapPoint a = left->point, b = right->point;
+  const MapPoint a = Live(left)->point, b = Live(right)->point;
   const bool shown = st.output.MapShown();
   for (const LineNode* q = tRecord.portals; q != nullptr; q = q->next) {
     if (q->sector == source) continue;

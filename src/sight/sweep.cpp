@@ -1,6 +1,7 @@
 // The sweep over all sectors, and sight for sectors that only reference themselves.
 #include "sight/sweep.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "sight/search.h"
@@ -26,6 +27,10 @@ void RunSweep(SweepContext& context) {
     SweepSector(state, s);
     state.marker.Commit(context.matrix, context.report);
   }
+#ifdef ZYK_POISON_NODES
+  std::fprintf(stderr, "poison build: at most %zu view nodes held; quarantine emptied early %zu times\n",
+               state.chains.pool().Capacity(), state.chains.pool().QuarantineFlushes());
+#endif
 }
 
 void GiveSelfReferencingSectorsSight(const model::SectorTable& sectors,
