@@ -43,6 +43,7 @@ inline std::unique_ptr<model::SectorTable> BuildModel(const zyk::test::LevelBuil
 
 struct SweepOptions {
   SearchLimits limits;
+  model::CompactionOptions compaction;
   // -LENGTH as the driver applies it; -1: none.
   int lengthLimit = -1;
   // Changes to the model before the compaction (sight rules, flags).
@@ -53,7 +54,7 @@ struct SweepOptions {
 inline std::unique_ptr<reject::RejectMatrix> Sweep(model::SectorTable& sectors,
                                                    const SweepOptions& options = {}) {
   if (options.edit) options.edit(sectors);
-  model::CompactLineLists(sectors);
+  model::CompactLineLists(sectors, options.compaction);
   if (options.lengthLimit >= 0) {
     for (std::int32_t i = 0; i < sectors.Count(); ++i) {
       model::SectorRecord& s = sectors[i];

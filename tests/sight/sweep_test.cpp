@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "sight/search_state.h"
 #include "sight_maps.h"
 
@@ -108,6 +111,39 @@ TEST(SweepTest, SightRuleClosesALineWhileItsPortalIsCrossed) {
     sectors[1].sightRules.push_back(rule);
   };
   EXPECT_EQ(Rows(*test::Sweep(level, options)), "0001 0001 0000 0000");
+}
+
+// On each fixture level every pair is joined by a clear straight line; the
+// search without the narrow mends rejects exactly the pair from sector 0
+// to the last sector, and the fixture's own mend alone is enough.
+TEST(SweepTest, EachFixtureLevelIsMendedByItsOwnMend) {
+  enum Mend { kJunctions, kBehindEntry, kFanHead, kRow46 };
+  const struct {
+    const char* file;
+    Mend mend;
+  } fixtures[] = {{"joined-window.wad", kJunctions}, {"joined-rule1.wad", kJunctions},
+                  {"fan-tie.wad", kFanHead}, {"classify-behind.wad", kBehindEntry},
+                  {"row46.wad", kRow46}};
+  for (const auto& f : fixtures) {
+    SweepOptions none;
+    none.compaction.keepJunctions = false;
+    none.limits.mends = {false, false, false};
+    SweepOptions own = none;
+    own.compaction.keepJunctions = f.mend == kJunctions;
+    own.limits.mends.passLinesBehindEntry = f.mend == kBehindEntry;
+    own.limits.mends.fanExcludesOppositeHead = f.mend == kFanHead;
+    own.limits.mends.wallAcrossBlocksOnEitherEnd = f.mend == kRow46;
+    const std::string path = std::string(ZYK_FIXTURES_DIR) + "/" + f.file;
+    for (const SweepOptions* options : {&none, &own}) {
+      auto sectors = test::LoadModel(path);
+      const std::int32_t last = sectors->Count() - 1;
+      const auto m = test::Sweep(*sectors, *options);
+      std::string expected = Rows(reject::RejectMatrix(m->SectorCount()));
+      std::replace(expected.begin(), expected.end(), '1', '0');
+      if (options == &none) expected[last] = '1';
+      EXPECT_EQ(Rows(*m), expected) << f.file << (options == &none ? " without mends" : " with its mend");
+    }
+  }
 }
 
 }  // namespace
