@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "reject/row_marker.h"
 #include "sight/search.h"
 #include "sight/search_state.h"
 #include "sight/sector_locator.h"
@@ -65,7 +66,13 @@ void GiveSelfReferencingSectorsSight(const model::SectorTable& sectors,
   // also give two such sectors in one space sight of each other.
   for (std::int32_t x = 0; x < n; ++x) {
     if (!isSelf[x]) continue;
-    matrix.ClearRejected(x, x);
+    // Its own pair, as the sweep would mark it at path length 1.
+    const model::SectorRecord& self = sectors[x];
+    const bool swept = !(self.maxLength == 0 && self.minLength <= self.maxLength);
+    if (swept && reject::SourceWindowPasses(self.minLength, self.maxLength, 1) &&
+        reject::TargetWindowPasses(self.targetMinLength, self.targetMaxLength, 1)) {
+      matrix.ClearRejected(x, x);
+    }
     for (std::int32_t y : around[x]) {
       for (std::int32_t t = 0; t < n; ++t) {
         if (!matrix.IsRejected(y, t)) matrix.ClearRejected(x, t);
