@@ -7,6 +7,20 @@
 #include "platform/keyboard.h"
 #include "platform/window.h"
 
+// Sanitizer builds: SDL starts libdbus (screen saver, input methods), which
+// keeps a buffer to the end of the process; LeakSanitizer must not count it
+// as a leak of ours.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZYK_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZYK_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ZYK_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace zyk::platform {
 
 namespace {

@@ -174,7 +174,43 @@ void WriteThreeRooms(const std::string& path) {
   wad.Write(path);
 }
 
-TEST(MapWindowTest, RunShowsTheLevelInAWindowAndWithoutDisplayRunsAsNomap) {
+// A copy of the three rooms and the result of a -NOMAP run on it.
+class MapWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteThreeRooms(dir_.File("rooms.wad"));
+    nomap_ = RunZyk({"rooms.wad", "nomap.wad", "-perfect", "-nomap"}, dir_.path());
+    ASSERT_EQ(nomap_.status, 0) << nomap_.output;
+    nomapWad_ = ReadFile(dir_.File("nomap.wad"));
+  }
+
+  TempDir dir_;
+  RunResult nomap_;
+  Bytes nomapWad_;
+};
+
+// `text` with every occurrence of `name` taken out.
+std::string WithoutName(std::string text, const std::string& name) {
+  for (std::size_t at; (at = text.find(name)) != std::string::npos;) text.erase(at, name.size());
+  return text;
+}
+
+TEST_F(MapWindowTest, WithoutAWindowTheRunGoesOnAsWithNomap) {
+  // No display at all, and a display that cannot be reached.
+  for (const std::vector<std::string>& env :
+       {std::vector<std::string>{}, std::vector<std::string>{"DISPLAY=:65000"}}) {
+    const std::string what = env.empty() ? "no display" : env[0];
+    const RunResult run = RunZyk({"rooms.wad", "headless.wad", "-perfect"}, dir_.path(), env);
+    ASSERT_EQ(run.status, 0) << what << "\n" << run.output;
+    EXPECT_NE(run.output.find("Total number of sectors to process: 3.\r\n"), std::string::npos)
+        << what << "\n" << run.output;
+    EXPECT_EQ(WithoutName(run.output, "headless.wad"), WithoutName(nomap_.output, "nomap.wad"))
+        << what;
+    EXPECT_EQ(ReadFile(dir_.File("headless.wad")), nomapWad_) << what;
+  }
+}
+
+TEST_F(MapWindowTest, RunShowsTheLevelInTheWindow) {
   if (!platform::WindowSupported()) GTEST_SKIP() << "built without SDL2: no map window";
   const std::string xvfb = FindProgram("Xvfb");
   const std::string xwd = FindProgram("xwd");
@@ -182,8 +218,7 @@ TEST(MapWindowTest, RunShowsTheLevelInAWindowAndWithoutDisplayRunsAsNomap) {
   XvfbServer server(xvfb);
   if (server.display().empty()) GTEST_SKIP() << "Xvfb did not start";
 
-  TempDir dir;
-  WriteThreeRooms(dir.File("rooms.wad"));
+  const TempDir& dir = dir_;
   const std::string hold = dir.File("map-shown");
   const std::string log = dir.File("window-run.txt");
   const pid_t zyk = Spawn({ZYK_BINARY, "rooms.wad", "window.wad", "-perfect"}, dir.path(), log,
@@ -263,21 +298,8 @@ TEST(MapWindowTest, RunShowsTheLevelInAWindowAndWithoutDisplayRunsAsNomap) {
     }
   }
 
-  // Without any display the same run goes on as with -NOMAP: the same
-  // console text and the same REJECT lump, which the map does not change.
-  const RunResult headless = RunZyk({"rooms.wad", "headless.wad", "-perfect"}, dir.path());
-  const RunResult nomap = RunZyk({"rooms.wad", "nomap.wad", "-perfect", "-nomap"}, dir.path());
-  ASSERT_EQ(headless.status, 0) << headless.output;
-  EXPECT_NE(headless.output.find("Total number of sectors to process: 3.\r\n"), std::string::npos)
-      << headless.output;
-  auto withoutName = [](std::string text, const std::string& name) {
-    for (std::size_t at; (at = text.find(name)) != std::string::npos;) text.erase(at, name.size());
-    return text;
-  };
-  EXPECT_EQ(withoutName(headless.output, "headless.wad"), withoutName(nomap.output, "nomap.wad"));
-  const Bytes reject = ReadFile(dir.File("nomap.wad"));
-  EXPECT_EQ(ReadFile(dir.File("headless.wad")), reject);
-  EXPECT_EQ(ReadFile(dir.File("window.wad")), reject);
+  // The map changes nothing in the result.
+  EXPECT_EQ(ReadFile(dir.File("window.wad")), nomapWad_);
 }
 
 }  // namespace
