@@ -11,8 +11,11 @@ class Keyboard;
 
 namespace zyk::reject {
 
-// Gives every merged sector the row and the column of the sector that
-// stands for it, writing one "." for every 50 sectors into the progress bar.
+// For sectors 0 .. n-1 in ascending order, gives every merged sector the
+// visible pairs of the row and the column of the sector that stands for it
+// (pairs are only cleared, counted by the matrix). Before sectors 0, 50,
+// 100, ... writes "." into the progress bar and checks for Ctrl-C, which
+// ends the run (RunEnd) with the matrix half done.
 void PostProcess(const model::SectorTable& sectors, RejectMatrix& matrix,
                  platform::Console& console, platform::Keyboard& keyboard);
 
