@@ -92,6 +92,23 @@ TEST(OptionsEndToEndTest, IncludeMakesAPairVisibleInOneDirection) {
   EXPECT_FALSE(run.Rejected(0, 1));
 }
 
+TEST(OptionsEndToEndTest, ExcludeForcesAPairRejectedAfterPostProcessing) {
+  // Room 0 is merged into room 1; post-processing gives it room 1's sight of
+  // room 3, and the forced pair takes that back.
+  CorridorRun run(4);
+  run.Options("GROUP 1 0\r\nEXCLUDE 0 3\r\nTRACE 0 1 2 3\r\n");
+  run.Run({"-PERFECT"});
+  ASSERT_RAN(run);
+  EXPECT_TRUE(run.Rejected(0, 3));
+  EXPECT_FALSE(run.Rejected(3, 0));
+  EXPECT_FALSE(run.Rejected(1, 3));
+  EXPECT_FALSE(run.Rejected(0, 2));
+  // 16 pairs, 15 visible: one 1 in the statistics.
+  EXPECT_NE(run.result().output.find("Number of 1's set in the reject map: 1\r\n"),
+            std::string::npos)
+      << run.result().output;
+}
+
 TEST(OptionsEndToEndTest, LineLeftAndRightCloseALineBothWaysOrOne) {
   struct CloseCase {
     const char* command;
