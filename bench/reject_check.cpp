@@ -2,6 +2,7 @@
 //
 // Usage: zyk_reject_check [--segments N] [--seed S] [--level NAME] WAD...
 //        zyk_reject_check --list WAD   (prints the level names)
+//        zyk_reject_check --pair A B --level NAME WAD   (points only in sectors A and B)
 // For random pairs of points inside sectors of each level, when the segment
 // between them crosses no blocking line (one-sided lines, and two-sided
 // lines without the two-sided flag) and passes no closer than one unit to
@@ -75,8 +76,13 @@ struct Totals {
   long levels = 0, segments = 0, clear = 0, violations = 0;
 };
 
+// With a focus pair, the points are drawn only inside those two sectors.
+struct Focus {
+  std::int32_t a = -1, b = -1;
+};
+
 void CheckLevel(const zyk::bench::LevelData& level, long segments, std::mt19937_64& rng,
-                Totals& totals) {
+                Totals& totals, Focus focus) {
   const std::int32_t n = zyk::bench::SectorCount(level);
   if (n == 0 || level.reject.size() < (static_cast<std::size_t>(n) * n + 7) / 8) {
     std::printf("%-6s skipped: REJECT missing or short\n", level.name.c_str());
@@ -105,6 +111,23 @@ void CheckLevel(const zyk::bench::LevelData& level, long segments, std::mt19937_
     minY = std::min({minY, f1.y, f2.y});
     maxY = std::max({maxY, f1.y, f2.y});
   }
+  // Bounding boxes of the focus sectors' lines.
+  std::int64_t box[2][4] = {{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN},
+                            {INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN}};
+  for (const LevelLine& l : lines) {
+    for (int i = 0; i < 2; ++i) {
+      const std::int32_t s = i == 0 ? focus.a : focus.b;
+      if (s < 0 || (l.rightSector != s && l.leftSector != s)) continue;
+      box[i][0] = std::min<std::int64_t>({box[i][0], l.x1 * kFineScale, l.x2 * kFineScale});
+      box[i][1] = std::min<std::int64_t>({box[i][1], l.y1 * kFineScale, l.y2 * kFineScale});
+      box[i][2] = std::max<std::int64_t>({box[i][2], l.x1 * kFineScale, l.x2 * kFineScale});
+      box[i][3] = std::max<std::int64_t>({box[i][3], l.y1 * kFineScale, l.y2 * kFineScale});
+    }
+  }
+  auto inBox = [&](int i) {
+    return FinePoint{std::uniform_int_distribution<std::int64_t>(box[i][0], box[i][2])(rng),
+                     std::uniform_int_distribution<std::int64_t>(box[i][1], box[i][3])(rng)};
+  };
   std::uniform_int_distribution<std::int64_t> ux(minX, maxX), uy(minY, maxY);
   std::uniform_int_distribution<std::int64_t> near(-1024 * kFineScale, 1024 * kFineScale);
   long tried = 0, clear = 0, violations = 0;
@@ -113,19 +136,21 @@ void CheckLevel(const zyk::bench::LevelData& level, long segments, std::mt19937_
     FinePoint a{}, b{};
     bool found = false;
     for (int attempt = 0; attempt < 200 && !found; ++attempt) {
-      a = {ux(rng), uy(rng)};
+      a = focus.a >= 0 ? inBox(0) : FinePoint{ux(rng), uy(rng)};
       if (a.y % kFineScale == 0) a.y += 1;
       sa = locator.Locate(a);
-      found = sa >= 0;
+      found = sa >= 0 && (focus.a < 0 || sa == focus.a);
     }
     if (!found) break;
     found = false;
     const bool local = (i & 1) != 0;
     for (int attempt = 0; attempt < 200 && !found; ++attempt) {
-      b = local ? FinePoint{a.x + near(rng), a.y + near(rng)} : FinePoint{ux(rng), uy(rng)};
+      b = focus.b >= 0 ? inBox(1)
+          : local      ? FinePoint{a.x + near(rng), a.y + near(rng)}
+                       : FinePoint{ux(rng), uy(rng)};
       if (b.y % kFineScale == 0) b.y += 1;
       sb = locator.Locate(b);
-      found = sb >= 0;
+      found = sb >= 0 && (focus.b < 0 || sb == focus.b);
     }
     if (!found) continue;
     ++tried;
@@ -176,9 +201,13 @@ int main(int argc, char** argv) {
   std::string onlyLevel;
   std::vector<std::string> wads;
   bool listOnly = false;
+  Focus focus;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--list") == 0) {
       listOnly = true;
+    } else if (std::strcmp(argv[i], "--pair") == 0 && i + 2 < argc) {
+      focus.a = std::atoi(argv[++i]);
+      focus.b = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--segments") == 0 && i + 1 < argc) {
       segments = std::atol(argv[++i]);
     } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
@@ -205,7 +234,7 @@ int main(int argc, char** argv) {
       for (const std::string& name : file.LevelNames()) {
         if (!onlyLevel.empty() && name != onlyLevel) continue;
         std::mt19937_64 rng(seed);
-        CheckLevel(file.Level(name), segments, rng, totals);
+        CheckLevel(file.Level(name), segments, rng, totals, focus);
       }
     }
   } catch (const std::exception& e) {

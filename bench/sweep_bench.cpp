@@ -1,6 +1,6 @@
 // Times the -PERFECT sweep on every level of the WADs given, and measures what each mend changes.
 //
-// Usage: zyk_sweep_bench [--mends] [--level NAME] WAD...
+// Usage: zyk_sweep_bench [--mends [--show-pairs]] [--level NAME] WAD...
 //   Prints per level: sectors, seconds of the sweep, percentage of ones.
 //   --mends also sweeps each level with all narrow mends switched off and,
 //   where that changes the table, with each one off alone, and prints how
@@ -75,15 +75,18 @@ double PercentOnes(const reject::RejectMatrix& m) {
   return 100.0 * (n * n - static_cast<double>(m.VisiblePairCount())) / (n * n);
 }
 
-// Pairs seen by `a` but not by `b`, and the other way round.
+bool g_showPairs = false;
+
+// Pairs seen by `a` but not by `b`, and the other way round; with
+// --show-pairs the first few of each are printed.
 std::pair<long, long> Differences(const reject::RejectMatrix& a, const reject::RejectMatrix& b) {
   long onlyA = 0, onlyB = 0;
   const std::int32_t n = a.SectorCount();
   for (std::int32_t f = 0; f < n; ++f) {
     for (std::int32_t t = 0; t < n; ++t) {
       const bool ra = a.IsRejected(f, t), rb = b.IsRejected(f, t);
-      if (!ra && rb) ++onlyA;
-      if (ra && !rb) ++onlyB;
+      if (!ra && rb && ++onlyA <= 20 && g_showPairs) std::printf("      seen with: %d,%d\n", f, t);
+      if (ra && !rb && ++onlyB <= 20 && g_showPairs) std::printf("      seen without: %d,%d\n", f, t);
     }
   }
   return {onlyA, onlyB};
@@ -98,6 +101,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--mends") == 0) {
       mends = true;
+    } else if (std::strcmp(argv[i], "--show-pairs") == 0) {
+      g_showPairs = true;
     } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
       onlyLevel = argv[++i];
     } else {
