@@ -133,9 +133,12 @@ bool WallMayBlock(const LineNode& wall, const LineNode& p, const LineNode& q) {
     std::swap(a, b);
   }
 
-  // An end inside the corridor always blocks. Otherwise the wall blocks when
-  // it crosses the corridor; for walls passing a corner, that corner must lie
-  // on the wall's corridor side (strictly where the wall only grazes it).
+  // An end inside the corridor always blocks, and so does a wall reaching
+  // into it from beside or beyond it. A wall whose ends lie on opposite
+  // sides of a corner blocks when it passes that corner on the corridor's
+  // side. A wall whose line runs exactly through the corner blocks for the
+  // code pairs 1-9, 3-4 and 3-7, and not for 1-6, 4-9 and 6-7. In a sound map
+  // no wall crosses a portal, so these corner tests are all that is needed.
   if (c == 5) return true;
   switch (c) {
     case 1:

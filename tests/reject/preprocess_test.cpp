@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
+#include "support/wad_builder.h"
 
 namespace zyk::reject {
 namespace {
@@ -257,6 +261,57 @@ TEST(PreprocessTest, WallsThatCannotBlockAreDropped) {
   EXPECT_EQ(m.t[2].walls, nullptr);
   ASSERT_EQ(Count(m.t[1].walls), 1);
   EXPECT_EQ(m.t[1].walls->p1.x, 12);
+}
+
+// Runs zyk on `wad` with the options and returns the written REJECT as rows
+// of '0' (seen) and '1' (rejected), one row per viewing sector.
+std::string RejectRows(const std::string& wad, int sectors, std::vector<std::string> options) {
+  test::TempDir dir;
+  std::vector<std::string> args = {wad, dir.File("out.wad"), "-nomap"};
+  args.insert(args.end(), options.begin(), options.end());
+  const test::RunResult run = test::RunZyk(args, dir.path());
+  EXPECT_EQ(run.status, 0) << run.output;
+  const test::Bytes out = test::ReadFile(dir.File("out.wad"));
+  const test::LumpView reject = test::FindLump(out, "REJECT");
+  std::string rows;
+  for (int f = 0; f < sectors; ++f) {
+    if (f != 0) rows += ' ';
+    for (int t = 0; t < sectors; ++t) {
+      const int k = f * sectors + t;
+      rows += ((out[reject.pos + k / 8] >> (k % 8)) & 1) ? '1' : '0';
+    }
+  }
+  return rows;
+}
+
+TEST(PreprocessRunTest, MergingCoarsensTheTableAndShutDoorsStayApart) {
+  // Rooms 0 to 3 in a row; room 2 is shut (floor = ceiling). With a door
+  // limit of 1 a path stops before a shut room unless it is the first
+  // sector across the line it starts from.
+  test::TempDir dir;
+  test::LevelBuilder level;
+  for (int i = 0; i < 4; ++i) level.AddRoom(100 * i, 0, 100 * i + 100, 100, {}, 0, i == 2 ? 0 : 128);
+  test::WadBuilder wad;
+  wad.AddLevel("MAP01", level);
+  wad.Write(dir.File("row.wad"));
+  struct Case {
+    std::vector<std::string> options;
+    std::string rows;
+  } const cases[] = {
+      {{"-perfect", "-door", "1"}, "0011 0001 1000 1100"},
+      // No sector is open, so level 1 merges nothing: the walls dropped do
+      // not change the table.
+      {{"-preprocess", "1", "-door", "1"}, "0011 0001 1000 1100"},
+      // The shut room may not merge; rooms 0 and 1 form a group searched
+      // from the line into room 2, so room 0 now sees room 2 too. Rooms 2
+      // and 3 stay apart.
+      {{"-door", "1"}, "0001 0001 0000 1100"},
+  };
+  for (const Case& c : cases) {
+    std::string options;
+    for (const std::string& o : c.options) options += o + " ";
+    EXPECT_EQ(RejectRows(dir.File("row.wad"), 4, c.options), c.rows) << options;
+  }
 }
 
 }  // namespace
