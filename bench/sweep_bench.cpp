@@ -75,18 +75,17 @@ double PercentOnes(const reject::RejectMatrix& m) {
   return 100.0 * (n * n - static_cast<double>(m.VisiblePairCount())) / (n * n);
 }
 
-bool g_showPairs = false;
-
 // Pairs seen by `a` but not by `b`, and the other way round; with
 // --show-pairs the first few of each are printed.
-std::pair<long, long> Differences(const reject::RejectMatrix& a, const reject::RejectMatrix& b) {
+std::pair<long, long> Differences(const reject::RejectMatrix& a, const reject::RejectMatrix& b,
+                                  bool showPairs) {
   long onlyA = 0, onlyB = 0;
   const std::int32_t n = a.SectorCount();
   for (std::int32_t f = 0; f < n; ++f) {
     for (std::int32_t t = 0; t < n; ++t) {
       const bool ra = a.IsRejected(f, t), rb = b.IsRejected(f, t);
-      if (!ra && rb && ++onlyA <= 20 && g_showPairs) std::printf("      seen with: %d,%d\n", f, t);
-      if (ra && !rb && ++onlyB <= 20 && g_showPairs) std::printf("      seen without: %d,%d\n", f, t);
+      if (!ra && rb && ++onlyA <= 20 && showPairs) std::printf("      seen with: %d,%d\n", f, t);
+      if (ra && !rb && ++onlyB <= 20 && showPairs) std::printf("      seen without: %d,%d\n", f, t);
     }
   }
   return {onlyA, onlyB};
@@ -96,13 +95,14 @@ std::pair<long, long> Differences(const reject::RejectMatrix& a, const reject::R
 
 int main(int argc, char** argv) {
   bool mends = false;
+  bool showPairs = false;
   std::string onlyLevel;
   std::vector<std::string> wads;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--mends") == 0) {
       mends = true;
     } else if (std::strcmp(argv[i], "--show-pairs") == 0) {
-      g_showPairs = true;
+      showPairs = true;
     } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
       onlyLevel = argv[++i];
     } else {
@@ -145,14 +145,26 @@ int main(int argc, char** argv) {
                     PercentOnes(*r.matrix));
         if (mends) {
           Result o = Sweep(path, level, doom, none);
-          const auto [onlyMended, onlyUnmended] = Differences(*r.matrix, *o.matrix);
+          const auto [onlyMended, onlyUnmended] = Differences(*r.matrix, *o.matrix, showPairs);
           if (onlyMended != 0 || onlyUnmended != 0) {
             std::printf("    %-20s: %ld pairs seen only with the mends, %ld only without\n", none.name,
                         onlyMended, onlyUnmended);
             for (const Config& v : singles) {
               Result one = Sweep(path, level, doom, v);
-              const auto [withMend, without] = Differences(*r.matrix, *one.matrix);
+              const auto [withMend, without] = Differences(*r.matrix, *one.matrix, showPairs);
               std::printf("    %-20s: %ld pairs seen only with the mend, %ld only without\n", v.name,
+                          withMend, without);
+            }
+            // Where mends overlap, what each one does on its own.
+            for (const Config& v : singles) {
+              Config alone = none;
+              alone.compaction.keepJunctions = !v.compaction.keepJunctions;
+              alone.mends.passLinesBehindEntry = !v.mends.passLinesBehindEntry;
+              alone.mends.fanExcludesOppositeHead = !v.mends.fanExcludesOppositeHead;
+              alone.mends.wallAcrossBlocksOnEitherEnd = !v.mends.wallAcrossBlocksOnEitherEnd;
+              Result one = Sweep(path, level, doom, alone);
+              const auto [withMend, without] = Differences(*one.matrix, *o.matrix, showPairs);
+              std::printf("    only %-15s: %ld pairs seen only with it, %ld only without\n", v.name + 3,
                           withMend, without);
             }
           }
