@@ -30,7 +30,8 @@ struct OptionFileText {
 std::optional<OptionFileText> LoadOptionFile(const std::string& path) {
   const std::optional<std::string> found = platform::FindFileAnyCase(path);
   if (!found) return std::nullopt;
-  const int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO must not make the run wait for a writer.
+  const int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -2,6 +2,7 @@
 #include "support/temp_dir.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,7 +34,7 @@ TempDir::~TempDir() {
 namespace {
 
 RunResult Run(const std::vector<std::string>& args, const std::string& cwd,
-              const std::vector<std::string>& env, long fileSizeLimit) {
+              const std::vector<std::string>& env, long fileSizeLimit, int uid = -1) {
   int pipefd[2];
   if (pipe(pipefd) != 0) throw std::runtime_error("pipe failed");
   const pid_t pid = fork();
@@ -52,6 +53,13 @@ RunResult Run(const std::vector<std::string>& args, const std::string& cwd,
     if (fileSizeLimit >= 0) {
       const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (uid >= 0) {
+      // Group first: once the user is changed, the group can no longer be.
+      if (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(uid)) != 0 ||
+          setuid(static_cast<uid_t>(uid)) != 0) {
+        _exit(126);
+      }
     }
     std::vector<char*> argv;
     std::string binary = ZYK_BINARY;
@@ -83,6 +91,10 @@ RunResult RunZyk(const std::vector<std::string>& args, const std::string& cwd,
 RunResult RunZykWithFileSizeLimit(const std::vector<std::string>& args, const std::string& cwd,
                                   long fileSizeLimit) {
   return Run(args, cwd, {}, fileSizeLimit);
+}
+
+RunResult RunZykAsUser(const std::vector<std::string>& args, const std::string& cwd, int uid) {
+  return Run(args, cwd, {}, -1, uid);
 }
 
 int StartZyk(const std::vector<std::string>& args, const std::string& cwd) {

@@ -37,6 +37,11 @@ RunResult RunZyk(const std::vector<std::string>& args, const std::string& cwd,
 RunResult RunZykWithFileSizeLimit(const std::vector<std::string>& args, const std::string& cwd,
                                   long fileSizeLimit);
 
+// Runs zyk like RunZyk as user and group `uid` (the caller must be root).
+// Status 126: the user could not be changed; 127: the binary could not be
+// run as that user (its directory is not open to it).
+RunResult RunZykAsUser(const std::vector<std::string>& args, const std::string& cwd, int uid);
+
 // Starts zyk in the background (output to /dev/null) and returns its pid.
 int StartZyk(const std::vector<std::string>& args, const std::string& cwd);
 
