@@ -44,8 +44,9 @@ class Window {
   // `keyboard` as a character code (Ctrl+letter as codes 1..26, keys without
   // a character as 0, modifier keys alone not at all). Ctrl-C and closing
   // the window both set g_stopRequested and queue kCtrlC, as Ctrl-C in the
-  // terminal does. With `waitMs` > 0 it first waits up to that many
-  // milliseconds for an event. Returns the number of keys queued.
+  // terminal does. With `waitMs` > 0 it goes on looking, in short sleeps,
+  // until a key was queued, the window was closed or `waitMs` milliseconds
+  // have passed. Returns the number of keys queued.
   int ProcessEvents(Keyboard& keyboard, int waitMs);
 
   // True once the user has closed the window.
@@ -54,6 +55,8 @@ class Window {
  private:
   struct Impl;
   explicit Window(std::unique_ptr<Impl> impl);
+  // Handles the events already waiting; returns the number of keys queued.
+  int HandlePendingEvents(Keyboard& keyboard);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -18,6 +18,7 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 void Window::Show(int, int, int, int) {}
 int Window::ProcessEvents(Keyboard&, int) { return 0; }
+int Window::HandlePendingEvents(Keyboard&) { return 0; }
 bool Window::Closed() const { return true; }
 
 }  // namespace zyk::platform

@@ -1,6 +1,7 @@
 // The map window with SDL2: an indexed image blitted to the window's surface.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -24,6 +25,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace zyk::platform {
 
 namespace {
+
+// How long a wait for events sleeps between two looks.
+constexpr Uint64 kWaitStepMs = 10;
 
 bool EnvironmentSet(const char* name) {
   const char* value = std::getenv(name);
@@ -153,10 +157,24 @@ void Window::Show(int x0, int y0, int x1, int y1) {
 }
 
 int Window::ProcessEvents(Keyboard& keyboard, int waitMs) {
+  // Waiting is done by polling in short sleeps. SDL_WaitEventTimeout would
+  // make SDL post wake-up messages to the window from a second connection,
+  // and one that arrives after the window is destroyed (a key that stops the
+  // run closes it at once) kills the process with an X error.
+  const Uint64 start = SDL_GetTicks64();
+  for (;;) {
+    const int queued = HandlePendingEvents(keyboard);
+    if (queued > 0 || impl_->closed || waitMs <= 0) return queued;
+    const Uint64 waited = SDL_GetTicks64() - start;
+    if (waited >= static_cast<Uint64>(waitMs)) return 0;
+    SDL_Delay(static_cast<Uint32>(std::min<Uint64>(kWaitStepMs, waitMs - waited)));
+  }
+}
+
+int Window::HandlePendingEvents(Keyboard& keyboard) {
   int queued = 0;
   SDL_Event event;
-  int have = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) : SDL_PollEvent(&event);
-  for (; have != 0; have = SDL_PollEvent(&event)) {
+  while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
       case SDL_KEYDOWN: {
         const int code = KeyCode(event.key.keysym);

@@ -71,14 +71,28 @@ int WaitFor(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// A private X server for one test, on the first free display number.
+// The exit status of `pid` (as WaitFor) once it has ended; -1 while it runs.
+int StatusIfEnded(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+// A private X server for one test, on the first free display number. It
+// must not reset when its last client leaves: a reset refuses connections
+// for a moment, and helper programs come and go while zyk starts.
 class XvfbServer {
  public:
   explicit XvfbServer(const std::string& binary) {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = Spawn({binary, "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24",
-                  "-nolisten", "tcp"},
+                  "-nolisten", "tcp", "-noreset"},
                  "/", "", {}, {}, fds[1]);
     close(fds[1]);
     // Xvfb writes its display number once it accepts clients.
@@ -230,11 +244,7 @@ TEST_F(MapWindowTest, RunShowsTheLevelInTheWindow) {
   bool shown = false;
   int status = -1;
   for (int i = 0; i < 1200 && !shown; ++i) {
-    int raw = 0;
-    if (waitpid(zyk, &raw, WNOHANG) == zyk) {
-      status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-      break;
-    }
+    if ((status = StatusIfEnded(zyk)) >= 0) break;
     shown = std::filesystem::exists(hold, error);
     if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -249,8 +259,7 @@ TEST_F(MapWindowTest, RunShowsTheLevelInTheWindow) {
     kill(zyk, SIGKILL);
     WaitFor(zyk);
   }
-  std::ifstream logFile(log, std::ios::binary);
-  const std::string output((std::istreambuf_iterator<char>(logFile)), {});
+  const std::string output = ReadText(log);
   ASSERT_TRUE(shown) << "the map window never showed; zyk said:\n" << output;
   EXPECT_EQ(status, 0) << output;
   ASSERT_EQ(xwdStatus, 0);
@@ -300,6 +309,74 @@ TEST_F(MapWindowTest, RunShowsTheLevelInTheWindow) {
 
   // The map changes nothing in the result.
   EXPECT_EQ(ReadFile(dir.File("window.wad")), nomapWad_);
+}
+
+TEST_F(MapWindowTest, KeysInTheWindowAnswerTraceWaitsAndCtrlCStopsTheRun) {
+  if (!platform::WindowSupported()) GTEST_SKIP() << "built without SDL2: no map window";
+  const std::string xvfb = FindProgram("Xvfb");
+  const std::string xdotool = FindProgram("xdotool");
+  if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  XvfbServer server(xvfb);
+  if (server.display().empty()) GTEST_SKIP() << "Xvfb did not start";
+  // Sector 0 is traced: its search waits for a key before each portal.
+  std::ofstream(dir_.File("rooms.rej"), std::ios::binary) << "TRACE 0\r\n";
+  const std::string display = "DISPLAY=" + server.display();
+  auto sendKey = [&](const std::string& window, const std::string& key) {
+    // One connection: the focus is set before the key is sent.
+    WaitFor(Spawn({xdotool, "windowfocus", window, "key", key}, dir_.path(), "", {display}));
+  };
+
+  struct Case {
+    const char* key;
+    int status;
+    const char* lastWords;
+  };
+  for (const Case c : {Case{"space", 0, "Efficiency: "}, Case{"ctrl+c", 130, "Program stopped."}}) {
+    SCOPED_TRACE(c.key);
+    const std::string log = dir_.File("trace-run.txt");
+    const std::string out = dir_.File("trace.wad");
+    std::error_code error;
+    std::filesystem::remove(out, error);
+    const pid_t zyk = Spawn({ZYK_BINARY, "rooms.wad", "trace.wad", "-perfect"}, dir_.path(),
+                            log, {display}, {"WAYLAND_DISPLAY"});
+    // Find the window once it is there.
+    std::string window;
+    int status = -1;
+    const std::string found = dir_.File("window-id.txt");
+    for (int i = 0; i < 600 && window.empty(); ++i) {
+      if ((status = StatusIfEnded(zyk)) >= 0) break;
+      if (WaitFor(Spawn({xdotool, "search", "--name", "^zyk$"}, dir_.path(), found,
+                        {display})) == 0) {
+        window = ReadText(found);
+        window = window.substr(0, window.find('\n'));
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    }
+    if (!window.empty()) {
+      // The run cannot end without a key: the traced search waits for one.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      EXPECT_EQ(StatusIfEnded(zyk), -1) << "the trace did not wait for a key";
+      for (int i = 0; i < 600 && (status = StatusIfEnded(zyk)) < 0; ++i) {
+        sendKey(window, c.key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    }
+    if (status < 0) {
+      kill(zyk, SIGKILL);
+      WaitFor(zyk);
+    }
+    const std::string output = ReadText(log);
+    ASSERT_FALSE(window.empty()) << "no map window; status " << status << ", zyk said:\n" << output;
+    EXPECT_EQ(status, c.status) << output;
+    EXPECT_NE(output.find(c.lastWords), std::string::npos) << output;
+    if (c.status == 0) {
+      EXPECT_EQ(ReadFile(out), nomapWad_);
+    } else {
+      // Only the empty output file made while reading the arguments is there.
+      EXPECT_EQ(std::filesystem::file_size(out, error), 0u);
+    }
+  }
 }
 
 }  // namespace
