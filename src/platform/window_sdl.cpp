@@ -20,6 +20,8 @@
 #endif
 #ifdef ZYK_LEAK_CHECKED
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// Keeps the report of used suppressions off the program's console output.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 namespace zyk::platform {
