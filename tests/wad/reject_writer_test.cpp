@@ -32,7 +32,7 @@ std::int32_t I32(const Bytes& b, std::size_t at) {
                                    static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
-// The table of -LENGTH 1: only the diagonal is visible.
+// The table of -PERFECT -LENGTH 1: only the diagonal is visible.
 Bytes DiagonalTable(int n) {
   Bytes table(static_cast<std::size_t>((n * n + 7) / 8), 0xFF);
   for (int i = 0; i < n; ++i) {
@@ -53,7 +53,7 @@ TEST(RejectWriterTest, ExactSizeIsOverwrittenInPlace) {
   const Bytes before = wad.Build();
   test::WriteFile(dir.File("in.wad"), before);
   chmod(dir.File("in.wad").c_str(), 0640);
-  const test::RunResult r = RunZyk({"in.wad", "-nomap", "-length", "1"}, dir.path());
+  const test::RunResult r = RunZyk({"in.wad", "-nomap", "-perfect", "-length", "1"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_FALSE(Contains(r.output, "Relocating"));
   const Bytes after = test::ReadFile(dir.File("in.wad"));
@@ -79,7 +79,7 @@ TEST(RejectWriterTest, LargerOldLumpIsPaddedWith255) {
   test::WadBuilder wad;
   wad.AddLevel("MAP01", RowOfRooms(100), 2000);
   test::WriteFile(dir.File("in.wad"), wad.Build());
-  ASSERT_EQ(RunZyk({"in.wad", "-nomap", "-length", "1"}, dir.path()).status, 0);
+  ASSERT_EQ(RunZyk({"in.wad", "-nomap", "-perfect", "-length", "1"}, dir.path()).status, 0);
   const Bytes after = test::ReadFile(dir.File("in.wad"));
   const test::LumpView reject = test::FindLump(after, "REJECT");
   EXPECT_EQ(reject.size, 2000);  // the directory keeps the old size
@@ -127,7 +127,7 @@ TEST(RejectWriterTest, SmallerOldLumpMovesEverythingBehindIt) {
   wad.AddLevel("MAP01", RowOfRooms(100), 0);
   const Bytes before = wad.Build();
   test::WriteFile(dir.File("in.wad"), before);
-  const test::RunResult r = RunZyk({"in.wad", "-nomap", "-length", "1"}, dir.path());
+  const test::RunResult r = RunZyk({"in.wad", "-nomap", "-perfect", "-length", "1"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(Contains(r.output, "\n\rSaving Changes to: " + dir.File("in.wad") +
                                      "\r\nPrevious REJECT size wrong. Relocating REJECT map.\r\n"))
