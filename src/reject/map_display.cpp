@@ -65,7 +65,10 @@ void MapDisplay::Begin(const model::SectorTable& sectors) {
   spanY_ = extents_.maxY > extents_.minY ? extents_.maxY - extents_.minY : 1;
   DrawAllSectors(sectors, 15, 1);
   SetDrawColour(15);
-  DrawStatusText(40, 0, "(" + text::NumberText(sectors.Count()) + ")");
+  std::string count = "(";
+  count += text::NumberText(sectors.Count());
+  count += ')';
+  DrawStatusText(40, 0, count);
 }
 
 void MapDisplay::Close() {

@@ -41,9 +41,12 @@ std::unique_ptr<SectorTable> Table(const std::vector<Piece>& pieces) {
 std::string Lines(const LineNode* n) {
   std::string s;
   for (; n != nullptr; n = n->next) {
-    s += "(" + std::to_string(n->p1.x) + "," + std::to_string(n->p1.y) + ")-(" +
-         std::to_string(n->p2.x) + "," + std::to_string(n->p2.y) + ")>" +
-         std::to_string(n->sector) + " ";
+    for (const std::string& part :
+         {std::string("("), std::to_string(n->p1.x), std::string(","), std::to_string(n->p1.y),
+          std::string(")-("), std::to_string(n->p2.x), std::string(","), std::to_string(n->p2.y),
+          std::string(")>"), std::to_string(n->sector), std::string(" ")}) {
+      s += part;
+    }
   }
   return s;
 }

@@ -1,4 +1,5 @@
 // The line commands: closing two-sided lines and the sight rules of BLOCK and ONE.
+#include <sstream>
 #include <string>
 
 #include "options/options_fixture.h"
@@ -79,15 +80,18 @@ TEST(CloseLinesCommandTest, AOneSidedLineIsReported) {
 // The rules a sector holds, as (key, lineA, lineB) with each line by its
 // ends, sector and presence.
 std::string Describe(const model::RuleLine& l) {
-  return std::to_string(l.p1.x) + "," + std::to_string(l.p1.y) + ">" + std::to_string(l.p2.x) +
-         "," + std::to_string(l.p2.y) + "@" + std::to_string(l.sector) + (l.present ? "" : "?");
+  std::ostringstream out;
+  out << l.p1.x << "," << l.p1.y << ">" << l.p2.x << "," << l.p2.y << "@" << l.sector
+      << (l.present ? "" : "?");
+  return out.str();
 }
 std::string Rules(OptionsFixture& f, int sector) {
   std::string out;
   for (const model::SightRule& r : f.sectors()[sector].sightRules) {
-    out += "[" + std::to_string(r.keyP1.x) + "," + std::to_string(r.keyP1.y) + ">" +
-           std::to_string(r.keyP2.x) + "," + std::to_string(r.keyP2.y) + " " + Describe(r.lineA) +
-           " " + Describe(r.lineB) + "]";
+    std::ostringstream rule;
+    rule << "[" << r.keyP1.x << "," << r.keyP1.y << ">" << r.keyP2.x << "," << r.keyP2.y << " "
+         << Describe(r.lineA) << " " << Describe(r.lineB) << "]";
+    out += rule.str();
   }
   return out;
 }

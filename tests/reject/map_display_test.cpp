@@ -235,18 +235,18 @@ TEST(MapDisplayTest, SectorNumberRightJustifiedToFourCharactersAtTheOrigin) {
 }
 
 TEST(CanvasTest, FontDrawsDistinctGlyphsWithoutBackground) {
-  std::set<std::vector<std::uint8_t>> seen;
+  std::set<std::string> seen;  // each glyph's cell, one byte per pixel
   for (const char c : std::string("0123456789()")) {
     Canvas canvas;
     canvas.DrawLine(0, 4, 20, 4, 4);  // a red line through the cell
     canvas.DrawText(2, 0, std::string(1, c), kWhite);
-    std::vector<std::uint8_t> cell;
+    std::string cell;
     int lit = 0;
     for (int y = 0; y < Canvas::kHeight; ++y) {
       for (int x = 0; x < Canvas::kWidth; ++x) {
         const std::uint8_t v = canvas.Pixel(x, y);
         const bool inCell = x >= 2 && x < 10 && y < Canvas::kCharHeight;
-        if (inCell) cell.push_back(v);
+        if (inCell) cell.push_back(static_cast<char>(v));
         if (v == kWhite) {
           ++lit;
           ASSERT_TRUE(inCell) << c << " draws outside its cell at " << x << "," << y;
