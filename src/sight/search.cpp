@@ -108,6 +108,13 @@ std::vector<const ViewNode*> ChainSnapshot(const ViewNode* head) {
 // next step on chains extended by q's ends for `level`.
 void StepThrough(SearchState& st, std::int32_t source, std::int32_t via, const LineNode& q,
                  ViewNode* left, ViewNode* right, std::int16_t level) {
+  for (const LineNode* c : st.crossed) {
+    if ((PointsEqual(c->p1, q.p1) && PointsEqual(c->p2, q.p2)) ||
+        (PointsEqual(c->p1, q.p2) && PointsEqual(c->p2, q.p1))) {
+      return;
+    }
+  }
+  st.crossed.push_back(&q);
   const model::SectorRecord& viaRecord = st.sectors[via];
   const bool closed = st.sectors[q.sector].isClosed;
   if (closed) ++st.doorCount;
@@ -132,6 +139,7 @@ void StepThrough(SearchState& st, std::int32_t source, std::int32_t via, const L
   }
   if (active) model::WithdrawSightRules(st.sectors, viaRecord.sightRules, q.p1, q.p2, st.blocked);
   if (closed) --st.doorCount;
+  st.crossed.pop_back();
 }
 
 // The split rule for a wall with both ends inside the corridor. Returns

@@ -74,6 +74,11 @@ struct SearchState {
   int pathLength = 0;
   // Closed sectors on the current path, source and target included.
   int doorCount = 0;
+  // The portals stepped through on the current path after the first. A
+  // straight line crosses a line once at most, so a path that comes to one
+  // of them again (either way round) exists only in a broken level whose
+  // lines cross, and is not followed: that keeps the search finite there.
+  std::vector<const model::LineNode*> crossed;
   // The source line of the sweep: its ends are the reference of the
   // distance limit.
   model::MapPoint sourceP1;
