@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +61,33 @@ Bytes AssembleWad(const std::vector<std::pair<std::string, Bytes>>& lumps) {
   for (int i = 0; i < 4; ++i) wad[8 + i] = static_cast<std::uint8_t>(offset >> (8 * i));
   wad.insert(wad.end(), directory.begin(), directory.end());
   return wad;
+}
+
+bool ParseLevelInput(const std::uint8_t* data, std::size_t size, LevelInput& level) {
+  if (size < 7) return false;
+  level.flags = data[0];
+  level.hexen = (data[0] & 1) != 0;
+  std::size_t at = 7;
+  auto take = [&](std::size_t wanted) {
+    const std::size_t n = std::min(wanted, size - at);
+    Bytes lump(data + at, data + at + n);
+    at += n;
+    return lump;
+  };
+  Bytes sectors = take(static_cast<std::size_t>(data[1] | data[2] << 8));
+  Bytes vertexes = take(static_cast<std::size_t>(data[3] | data[4] << 8));
+  Bytes linedefs = take(static_cast<std::size_t>(data[5] | data[6] << 8));
+  Bytes sidedefs = take(size - at);
+  const std::size_t sectorCount = sectors.size() / 26;
+  level.wad = AssembleWad({
+      {"MAP01", {}},
+      {"LINEDEFS", std::move(linedefs)},
+      {"SIDEDEFS", std::move(sidedefs)},
+      {"VERTEXES", std::move(vertexes)},
+      {"SECTORS", std::move(sectors)},
+      {"REJECT", Bytes((sectorCount * sectorCount + 7) / 8, 0)},
+  });
+  return true;
 }
 
 }  // namespace zyk::fuzz
