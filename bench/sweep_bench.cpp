@@ -20,6 +20,7 @@
 #include "sight/search.h"
 #include "sight/search_state.h"
 #include "sight/sweep.h"
+#include "sight/sweep_knowledge.h"
 #include "wad/input_wad.h"
 #include "wad/level_reader.h"
 #include "wad_file.h"
@@ -59,6 +60,8 @@ Result Sweep(const std::string& path, const std::string& level, bool doomFormat,
   sight::SearchLimits limits;
   limits.mends = config.mends;
   sight::SearchState state(*sectors, limits, 2000);
+  sight::SweepKnowledge knowledge(*sectors, std::size_t{16} << 20);
+  state.knowledge = &knowledge;
   for (std::int32_t s = 0; s < sectors->Count(); ++s) {
     state.marker.Begin(*result.matrix, s);
     sight::SweepSector(state, s);

@@ -38,6 +38,9 @@ class RowMarker {
     return (rejected_[static_cast<std::uint32_t>(to) >> 6] >> (to & 63)) & 1u;
   }
   std::int32_t From() const { return from_; }
+  // The row's rejected bits: sector t is bit t % 64 of word t / 64; as many
+  // words as the sectors need, unused high bits clear.
+  const std::uint64_t* RejectedWords() const { return rejected_.data(); }
 
   // Writes the row into the matrix (counting every newly cleared pair) and
   // the collected report lines into `report` (which may be null).

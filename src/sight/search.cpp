@@ -1,6 +1,7 @@
 // The recursive sight search through the portals of the level, and the sweep of one sector.
 #include "sight/search.h"
 
+#include <algorithm>
 #include <string>
 
 #include "driver/text.h"
@@ -10,6 +11,8 @@
 #include "platform/keyboard.h"
 #include "reject/map_display.h"
 #include "sight/geometry.h"
+#include "sight/might_see.h"
+#include "sight/sweep_knowledge.h"
 
 namespace zyk::sight {
 
@@ -57,6 +60,35 @@ bool PortalAdmitted(MapPoint e, MapPoint f, MapPoint g, MapPoint h, MapPoint k, 
   // Rule 4: some extreme corner must see the portal's front.
   return (Cross(e, p1, p2) < 0 && Cross(g, p1, p2) < 0) ||
          (Cross(f, p1, p2) < 0 && Cross(h, p1, p2) < 0);
+}
+
+// The might-see slot of path length `length`, the slot after it made to
+// exist first (growing the slots moves them, so take pointers afterwards).
+std::uint64_t* ReachSlot(SearchState& st, int length) {
+  const std::size_t words = st.knowledge->Words();
+  const std::size_t need = (static_cast<std::size_t>(length) + 2) * words;
+  if (st.reach.size() < need) st.reach.resize(need * 2);
+  return &st.reach[static_cast<std::size_t>(length) * words];
+}
+
+// Marks `target` seen from the viewing sector at the current path length.
+void Mark(SearchState& st, std::int32_t target) {
+  st.marker.MarkVisible(target, st.pathLength);
+  if (!st.unreached.empty()) {
+    st.unreached[static_cast<std::uint32_t>(target) >> 6] &= ~(std::uint64_t{1} << (target & 63));
+  }
+}
+
+// out := the path's set up to `via` narrowed by the might-see set of via's
+// portal number `portal` and by via's reach set when via has been swept;
+// true when some sector of it is still open.
+bool NarrowReach(SearchState& st, const std::uint64_t* in, std::int32_t via, std::int32_t portal,
+                 std::uint64_t* out) {
+  const SweepKnowledge& know = *st.knowledge;
+  const std::size_t words = know.Words();
+  if (!IntersectAndTest(in, know.Portals().Set(portal), st.open, out, words)) return false;
+  const std::uint64_t* reach = know.Reach(via);
+  return reach == nullptr || IntersectAndTest(out, reach, st.open, out, words);
 }
 
 bool LengthStops(const model::SectorRecord& source, int pathLength) {
@@ -108,20 +140,15 @@ std::vector<const ViewNode*> ChainSnapshot(const ViewNode* head) {
 // next step on chains extended by q's ends for `level`.
 void StepThrough(SearchState& st, std::int32_t source, std::int32_t via, const LineNode& q,
                  ViewNode* left, ViewNode* right, std::int16_t level) {
-  for (const LineNode* c : st.crossed) {
-    if ((PointsEqual(c->p1, q.p1) && PointsEqual(c->p2, q.p2)) ||
-        (PointsEqual(c->p1, q.p2) && PointsEqual(c->p2, q.p1))) {
-      return;
-    }
-  }
-  st.crossed.push_back(&q);
   const model::SectorRecord& viaRecord = st.sectors[via];
   const bool closed = st.sectors[q.sector].isClosed;
   if (closed) ++st.doorCount;
   const bool active =
       !viaRecord.sightRules.empty() &&
       model::ApplySightRules(st.sectors, viaRecord.sightRules, q.p1, q.p2, st.blocked);
-  if (!model::LineIsBlocked(st.blocked, via, q.p1, q.p2)) {
+  if (model::LineIsBlocked(st.blocked, via, q.p1, q.p2)) {
+    st.cut = true;
+  } else {
 #ifdef ZYK_POISON_NODES
     const auto leftBefore = ChainSnapshot(left);
     const auto rightBefore = ChainSnapshot(right);
@@ -139,7 +166,6 @@ void StepThrough(SearchState& st, std::int32_t source, std::int32_t via, const L
   }
   if (active) model::WithdrawSightRules(st.sectors, viaRecord.sightRules, q.p1, q.p2, st.blocked);
   if (closed) --st.doorCount;
-  st.crossed.pop_back();
 }
 
 // The split rule for a wall with both ends inside the corridor. Returns
@@ -305,13 +331,14 @@ void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, View
                  ViewNode* prevRight, ViewNode* left, ViewNode* right,
                  const model::LineNode* walls, std::int16_t level) {
   Window window;
-  if (ComputeWindow(left, right, window) &&
-      st.doorCount < st.limits.doorLimit &&
+  const bool open = st.doorCount < st.limits.doorLimit;
+  if (!open) st.cut = true;
+  if (open && ComputeWindow(left, right, window) &&
       !WallsBlock(st, source, target, prevLeft, prevRight, left, right, walls, level) &&
       ComputeWindow(left, right, window)) {
     const MapPoint k = left->point, m = right->point;
     const bool shown = st.output.MapShown();
-    st.marker.MarkVisible(target, st.pathLength);
+    Mark(st, target);
     if (st.pathLength == 3) {
       if (shown) {
         st.output.display->SetDrawColour(kYellow);
@@ -323,20 +350,71 @@ void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, View
     const model::SectorRecord& sourceRecord = st.sectors[source];
     const std::int64_t d2 = st.limits.maxDistanceSquared;
     const std::int16_t next = static_cast<std::int16_t>(level + 1);
-    for (const LineNode* q = st.sectors[target].portals; q != nullptr; q = q->next) {
+    // Pruning: a portal is stepped through only while the sectors that every
+    // portal of the path up to it might see include one still rejected.
+    const bool prune = st.prune;
+    const LineNode* portals = st.sectors[target].portals;
+    std::int32_t index = 0;
+    // Every sector found from here on is touched by a sight line after it
+    // has crossed K->M, and between the extreme lines nearLeft->farRight and
+    // nearRight->farLeft of the window (each bound used only where the
+    // window's corners lie on its proper sides).
+    HalfPlane planes[4];
+    int planeCount = 0;
+    if (prune) {
+      const MapPoint e = window.nearLeft, f = window.nearRight;
+      const MapPoint g = window.farLeft, h = window.farRight;
+      planes[planeCount++] = {k, m};
+      if (!PointsEqual(e, g) && Cross(e, h, g) >= 0 && Cross(e, h, f) <= 0) {
+        planes[planeCount++] = {e, h};
+      }
+      if (!PointsEqual(f, h) && Cross(f, g, h) <= 0 && Cross(f, g, e) >= 0) {
+        planes[planeCount++] = {g, f};
+      }
+      // What lies beyond U's portals U's own sweep reached, when it is done.
+      const std::uint64_t* slot = ReachSlot(st, st.pathLength);
+      if (const std::uint64_t* reach = st.knowledge->Reach(target)) {
+        std::uint64_t* scratch = ReachSlot(st, st.pathLength + 1);
+        slot = ReachSlot(st, st.pathLength);
+        IntersectAndTest(slot, reach, st.open, scratch, st.knowledge->Words());
+        slot = scratch;
+      }
+      if (!AnyBoxReaches(st.knowledge->Portals(), slot, st.open, planes, planeCount)) {
+        portals = nullptr;
+      }
+      index = st.knowledge->Portals().FirstPortal(target);
+    }
+    for (const LineNode* q = portals; q != nullptr; q = q->next, ++index) {
       const MapPoint p1 = q->p1, p2 = q->p2;
       if (q->sector == source) continue;
       if (!PortalAdmitted(window.nearLeft, window.nearRight, window.farLeft, window.farRight, k,
                           m, p1, p2)) {
         continue;
       }
-      if (DistanceSquared(st.sourceP1, p1) > d2 && DistanceSquared(st.sourceP2, p2) > d2) continue;
+      if (DistanceSquared(st.sourceP1, p1) > d2 && DistanceSquared(st.sourceP2, p2) > d2) {
+        st.cut = true;
+        continue;
+      }
       const bool tracing = st.trace && shown;
       if (tracing) TraceCandidate(st, left, right, window, p1, p2);
-      if (!LengthStops(sourceRecord, st.pathLength)) {
-        ++st.pathLength;
-        StepThrough(st, source, target, *q, left, right, next);
-        --st.pathLength;
+      if (LengthStops(sourceRecord, st.pathLength)) {
+        st.cut = true;
+      } else {
+        bool mayClear = true;
+        if (prune) {
+          std::uint64_t* after = ReachSlot(st, st.pathLength + 1);
+          mayClear = NarrowReach(st, ReachSlot(st, st.pathLength), target, index, after);
+          if (mayClear) {
+            planes[planeCount] = {p1, p2};
+            mayClear = AnyBoxReaches(st.knowledge->Portals(), after, st.open, planes,
+                                     planeCount + 1);
+          }
+        }
+        if (mayClear) {
+          ++st.pathLength;
+          StepThrough(st, source, target, *q, left, right, next);
+          --st.pathLength;
+        }
       }
       if (tracing) {
         st.output.display->SetDrawColour(kBrown);
@@ -357,15 +435,23 @@ namespace {
 // The first step from source line left->right of `source` into `t`, the
 // sector across it: t is always visible; every portal of t that the source
 // line can see into is searched on.
-void FirstStep(SearchState& st, std::int32_t source, std::int32_t t, ViewNode* left,
-               ViewNode* right) {
+void FirstStep(SearchState& st, std::int32_t source, std::int32_t t, std::int32_t sourceLine,
+               ViewNode* left, ViewNode* right) {
   const model::SectorRecord& sourceRecord = st.sectors[source];
   const model::SectorRecord& tRecord = st.sectors[t];
   st.pathLength = 2;
-  st.marker.MarkVisible(t, 2);
+  Mark(st, t);
   const MapPoint a = Live(left)->point, b = Live(right)->point;
   const bool shown = st.output.MapShown();
-  for (const LineNode* q = tRecord.portals; q != nullptr; q = q->next) {
+  std::int32_t index = 0;
+  if (st.prune) {
+    const MightSee& portals = st.knowledge->Portals();
+    ReachSlot(st, 3);
+    const std::uint64_t* set = portals.Set(sourceLine);
+    std::copy(set, set + st.knowledge->Words(), ReachSlot(st, 2));
+    index = portals.FirstPortal(t);
+  }
+  for (const LineNode* q = tRecord.portals; q != nullptr; q = q->next, ++index) {
     if (q->sector == source) continue;
     if (!PortalAdmitted(a, b, a, b, a, b, q->p1, q->p2)) continue;
     if (st.trace && shown) {
@@ -381,14 +467,22 @@ void FirstStep(SearchState& st, std::int32_t source, std::int32_t t, ViewNode* l
     }
     st.doorCount = (tRecord.isClosed ? 1 : 0) + (sourceRecord.isClosed ? 1 : 0);
     st.pathLength = 3;
-    if (LengthStops(sourceRecord, 2)) continue;
+    if (LengthStops(sourceRecord, 2)) {
+      st.cut = true;
+      continue;
+    }
     const bool closed = st.sectors[q->sector].isClosed;
     if (closed) ++st.doorCount;
     const bool active = !tRecord.sightRules.empty() &&
                         model::ApplySightRules(st.sectors, tRecord.sightRules, q->p1, q->p2,
                                                st.blocked);
-    if (!model::LineIsBlocked(st.blocked, t, q->p1, q->p2)) {
+    if (model::LineIsBlocked(st.blocked, t, q->p1, q->p2)) {
+      st.cut = true;
+    } else {
       if (st.output.keyboard != nullptr) st.output.keyboard->CheckForStop();
+      // The third sector is always searched (it writes the console's
+      // progress dot); its own portals are pruned.
+      if (st.prune) NarrowReach(st, ReachSlot(st, 2), t, index, ReachSlot(st, 3));
       const NodePool::Mark mark = st.chains.pool().Top();
       ViewNode* nextLeft = st.chains.ExtendLeft(left, q->p1, 2);
       ViewNode* nextRight = st.chains.ExtendRight(right, q->p2, 2);
@@ -407,9 +501,20 @@ void SweepSector(SearchState& st, std::int32_t s) {
   st.trace = sector.trace;
   if (sector.mergedInto != -1) return;
   if (sector.maxLength == 0 && sector.minLength <= sector.maxLength) return;
-  st.pathLength = 1;
-  st.marker.MarkVisible(s, 1);
   const bool shown = st.output.MapShown();
+  const bool know = st.knowledge != nullptr && st.knowledge->Enabled();
+  st.prune = know && !(st.trace && shown);
+  st.cut = false;
+  if (know) {
+    const std::size_t words = st.knowledge->Words();
+    st.unreached.assign(words, ~std::uint64_t{0});
+    if (const std::int32_t tail = st.sectors.Count() % 64; tail != 0) {
+      st.unreached[words - 1] = (std::uint64_t{1} << tail) - 1;
+    }
+    st.open = st.knowledge->ReachUsable() ? st.unreached.data() : st.marker.RejectedWords();
+  }
+  st.pathLength = 1;
+  Mark(st, s);
   const std::string number = text::RightJustify(text::NumberText(s), 4);
   if (shown) {
     reject::MapDisplay& d = *st.output.display;
@@ -421,7 +526,8 @@ void SweepSector(SearchState& st, std::int32_t s) {
     }
   }
   if (!LengthStops(sector, 1)) {
-    for (const LineNode* p = sector.portals; p != nullptr; p = p->next) {
+    std::int32_t index = st.prune ? st.knowledge->Portals().FirstPortal(s) : 0;
+    for (const LineNode* p = sector.portals; p != nullptr; p = p->next, ++index) {
       if (!shown && st.output.console != nullptr) {
         st.output.console->Write("\rCurrent Sector: " + text::NumberText(s) + std::string(50, ' ') +
                                  std::string(50, '\b'));
@@ -437,7 +543,11 @@ void SweepSector(SearchState& st, std::int32_t s) {
       const bool active = !sector.sightRules.empty() &&
                           model::ApplySightRules(st.sectors, sector.sightRules, p->p1, p->p2,
                                                  st.blocked);
-      if (!model::LineIsBlocked(st.blocked, s, p->p1, p->p2)) FirstStep(st, s, p->sector, left, right);
+      if (model::LineIsBlocked(st.blocked, s, p->p1, p->p2)) {
+        st.cut = true;
+      } else {
+        FirstStep(st, s, p->sector, index, left, right);
+      }
       if (active) model::WithdrawSightRules(st.sectors, sector.sightRules, p->p1, p->p2, st.blocked);
       if (shown) {
         st.output.display->SetDrawColour(kCyan);
@@ -447,7 +557,10 @@ void SweepSector(SearchState& st, std::int32_t s) {
       st.chains.Dispose(right);
       st.chains.pool().ReleaseAll();
     }
+  } else {
+    st.cut = true;
   }
+  if (know && !st.cut) st.knowledge->Publish(s, st.unreached.data());
   if (shown) {
     st.output.display->SetDrawColour(kBlack);
     st.output.display->DrawStatusText(0, 0, number);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/map_point.h"
 #include "model/sector_table.h"
@@ -20,6 +21,8 @@ class MapDisplay;
 }
 
 namespace zyk::sight {
+
+class SweepKnowledge;
 
 // Narrow mends of known false rejects, all on in a run. Each can be
 // switched off so that the benchmark can measure what it changes.
@@ -90,6 +93,22 @@ struct SearchState {
   // The row of the viewing sector.
   reject::RowMarker marker;
   SearchOutput output;
+  // What the sweep knows for pruning, or null: then every path is searched.
+  SweepKnowledge* knowledge = nullptr;
+  // Whether the search of the current viewing sector leaves alone the paths
+  // that cannot add to its row (never while a trace is shown).
+  bool prune = false;
+  // The sectors a path may still add: the row's rejected bits, or, while
+  // reach sets are in use, `unreached`.
+  const std::uint64_t* open = nullptr;
+  // The sectors the current viewing sector's sweep has not reached yet.
+  std::vector<std::uint64_t> unreached;
+  // Set when a length, door or distance limit or a closed line stopped a
+  // path of the current viewing sector (its reach set is then incomplete).
+  bool cut = false;
+  // reach[L]: the sectors that every portal and swept sector on the current
+  // path up to the sector at path length L might see (grown on demand).
+  std::vector<std::uint64_t> reach;
 };
 
 }  // namespace zyk::sight

@@ -6,10 +6,17 @@
 
 #include "reject/row_marker.h"
 #include "sight/search.h"
+#include "sight/sweep_knowledge.h"
 #include "sight/search_state.h"
 #include "sight/sector_locator.h"
 
 namespace zyk::sight {
+
+namespace {
+// At most this much memory for the might-see sets, and as much for the
+// reach sets; a level that needs more is searched without them.
+constexpr std::size_t kKnowledgeBytes = std::size_t{16} << 20;
+}  // namespace
 
 SearchLimits LimitsOf(const RunSettings& settings) {
   SearchLimits limits;
@@ -19,7 +26,9 @@ SearchLimits LimitsOf(const RunSettings& settings) {
 }
 
 void RunSweep(SweepContext& context) {
+  SweepKnowledge knowledge(context.sectors, kKnowledgeBytes);
   SearchState state(context.sectors, LimitsOf(context.settings), context.reportDistance);
+  state.knowledge = &knowledge;
   state.output.display = &context.display;
   state.output.console = &context.console;
   state.output.keyboard = &context.keyboard;
