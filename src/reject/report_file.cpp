@@ -1,6 +1,9 @@
 // Writing the .RPT report file.
 #include "reject/report_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -9,8 +12,18 @@
 namespace zyk::reject {
 
 ReportFile::ReportFile(std::string path, std::int16_t reportDistance) : path_(std::move(path)) {
-  file_ = std::fopen(path_.c_str(), "wb");
-  if (file_ == nullptr) Fail("create");
+  // Opened without waiting: a FIFO that no one reads fails (ENXIO) instead
+  // of holding the run forever; once open, writes wait as usual.
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) Fail("create");
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file_ = ::fdopen(fd, "wb");
+  if (file_ == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    Fail("create");
+  }
   if (std::fprintf(file_, "# All sectors with LOS distance>%d are reported.\r\n",
                    static_cast<int>(reportDistance)) < 0) {
     Fail("write");

@@ -1,7 +1,8 @@
 // Whole runs with hostile option files: bad tokens, huge numbers, binary
 // junk and NUL bytes stop the run with a clear message and status 1 and
 // leave the WAD alone; option "files" that are pipes or directories are
-// passed over without waiting.
+// passed over, and a report "file" that is a pipe ends the run, without
+// waiting.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -132,6 +133,22 @@ TEST(HostileOptionsTest, PipesAndDirectoriesAreNoOptionFiles) {
   const test::RunResult r = RunZyk({"LEVEL.WAD", "-nomap"}, dir.path(), {"ZYK=" + dir.File("cfg/")});
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_FALSE(Contains(r.output, "Reading option file...")) << r.output;
+}
+
+TEST(HostileOptionsTest, AReportFileThatIsAPipeNoOneReadsEndsTheRun) {
+  TempDir dir;
+  const Bytes wad = FourRooms();
+  test::WriteFile(dir.File("LEVEL.WAD"), wad);
+  const std::string text = "REPORT 2\r\n";
+  test::WriteFile(dir.File("LEVEL.REJ"), Bytes(text.begin(), text.end()));
+  ASSERT_EQ(mkfifo(dir.File("LEVEL.RPT").c_str(), 0644), 0);
+  // Opening the pipe for writing would wait for a reader forever.
+  const test::RunResult r = RunZyk({"LEVEL.WAD", "-nomap"}, dir.path());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_TRUE(Contains(r.output, "Unable to create the report file: " + dir.File("LEVEL.RPT") +
+                                     "\r\n(No such device or address)\r\n"))
+      << r.output;
+  EXPECT_EQ(test::ReadFile(dir.File("LEVEL.WAD")), wad);
 }
 
 }  // namespace
