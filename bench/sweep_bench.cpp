@@ -60,7 +60,7 @@ Result Sweep(const std::string& path, const std::string& level, bool doomFormat,
   sight::SearchLimits limits;
   limits.mends = config.mends;
   sight::SearchState state(*sectors, limits, 2000);
-  sight::SweepKnowledge knowledge(*sectors, std::size_t{16} << 20);
+  sight::SweepKnowledge knowledge(*sectors, std::size_t{16} << 20, 1);
   state.knowledge = &knowledge;
   for (std::int32_t s = 0; s < sectors->Count(); ++s) {
     state.marker.Begin(*result.matrix, s);

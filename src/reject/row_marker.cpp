@@ -39,14 +39,21 @@ bool RowMarker::Passes(std::int32_t to, int length) const {
 }
 
 void RowMarker::Commit(RejectMatrix& matrix, ReportFile* report) {
-  const std::int32_t n = sectors_.Count();
+  CommitRow(matrix, report, from_, rejected_.data(), reported_);
+  reported_.clear();
+}
+
+void RowMarker::CommitRow(RejectMatrix& matrix, ReportFile* report, std::int32_t from,
+                          const std::uint64_t* rejected, const std::vector<std::int32_t>& reported) {
+  const std::int32_t n = matrix.SectorCount();
   for (std::int32_t t = 0; t < n; ++t) {
-    if (!IsRejected(t)) matrix.ClearRejected(from_, t);
+    if (!((rejected[static_cast<std::uint32_t>(t) >> 6] >> (t & 63)) & 1u)) {
+      matrix.ClearRejected(from, t);
+    }
   }
   if (report != nullptr) {
-    for (std::int32_t t : reported_) report->WritePair(from_, t);
+    for (std::int32_t t : reported) report->WritePair(from, t);
   }
-  reported_.clear();
 }
 
 }  // namespace zyk::reject

@@ -46,6 +46,13 @@ class RowMarker {
   // the collected report lines into `report` (which may be null).
   void Commit(RejectMatrix& matrix, ReportFile* report);
 
+  // The pairs cleared so far that are due in the report, in clearing order.
+  const std::vector<std::int32_t>& Reported() const { return reported_; }
+  // What Commit does, for a row taken from a marker of another thread:
+  // `rejected` as RejectedWords(), `reported` as Reported().
+  static void CommitRow(RejectMatrix& matrix, ReportFile* report, std::int32_t from,
+                        const std::uint64_t* rejected, const std::vector<std::int32_t>& reported);
+
  private:
   bool Passes(std::int32_t to, int length) const;
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <thread>
+#include <vector>
 
 #include "sight/geometry.h"
 
@@ -11,48 +13,72 @@ namespace zyk::sight {
 namespace {
 
 using model::LineNode;
+using model::MapPoint;
+
+// The directed line through a and b as a function of the point x: its
+// value is Cross(a, b, x) exactly (positive left of a->b, zero on it).
+struct LineEq {
+  std::int64_t a = 0, b = 0, c = 0;
+  LineEq() = default;
+  LineEq(MapPoint from, MapPoint to)
+      : a(std::int64_t{from.y} - to.y),
+        b(std::int64_t{to.x} - from.x),
+        c((std::int64_t{to.y} - from.y) * from.x - (std::int64_t{to.x} - from.x) * from.y) {}
+  std::int64_t operator()(MapPoint x) const { return a * x.x + b * x.y + c; }
+};
+
+// A portal with the equation of its own line.
+struct Portal {
+  const LineNode* line;
+  LineEq eq;
+};
 
 // True unless no straight line crossing q (from its right side to its left)
 // can cross r afterwards: r must have an end on or left of q's line (beyond
 // q), and q an end on or right of r's line (on the side r is entered from).
-bool MayFollow(const LineNode& q, const LineNode& r) {
-  const bool rBeyondQ = Cross(q.p1, q.p2, r.p1) >= 0 || Cross(q.p1, q.p2, r.p2) >= 0;
-  return rBeyondQ && (Cross(r.p1, r.p2, q.p1) <= 0 || Cross(r.p1, r.p2, q.p2) <= 0);
+bool MayFollow(const Portal& q, const Portal& r) {
+  return (q.eq(r.line->p1) >= 0 || q.eq(r.line->p2) >= 0) &&
+         (r.eq(q.line->p1) <= 0 || r.eq(q.line->p2) <= 0);
 }
 
-// True unless no straight line crossing q and then r1 (each from its right
-// side to its left) can cross r2 afterwards. Beyond r1 such a line stays on
-// or left of the line q.p1->r1.p2 and on or right of q.p2->r1.p1, as long
-// as q and r1 lie on the proper sides of those lines (otherwise that bound
-// is not used); r2 must have an end within each bound.
-bool ThroughBoth(const LineNode& q, const LineNode& r1, const LineNode& r2) {
-  if (Cross(q.p1, r1.p2, r1.p1) >= 0 && Cross(q.p1, r1.p2, q.p2) <= 0 &&
-      Cross(q.p1, r1.p2, r2.p1) < 0 && Cross(q.p1, r1.p2, r2.p2) < 0) {
-    return false;
+// The bounds of the straight lines that cross q and then r1 (each from its
+// right side to its left): beyond r1 they stay on or left of the line
+// q.p1->r1.p2 and on or right of q.p2->r1.p1, as long as q and r1 lie on
+// the proper sides of those lines (otherwise that bound is not used).
+struct Wedge {
+  LineEq left, right;
+  bool useLeft = false, useRight = false;
+  Wedge(const LineNode& q, const LineNode& r1) {
+    left = LineEq(q.p1, r1.p2);
+    useLeft = left(r1.p1) >= 0 && left(q.p2) <= 0;
+    right = LineEq(q.p2, r1.p1);
+    useRight = right(r1.p2) <= 0 && right(q.p1) >= 0;
   }
-  if (Cross(q.p2, r1.p1, r1.p2) <= 0 && Cross(q.p2, r1.p1, q.p1) >= 0 &&
-      Cross(q.p2, r1.p1, r2.p1) > 0 && Cross(q.p2, r1.p1, r2.p2) > 0) {
-    return false;
+  // False when r2 lies wholly outside a bound.
+  bool Admits(const LineNode& r2) const {
+    if (useLeft && left(r2.p1) < 0 && left(r2.p2) < 0) return false;
+    return !(useRight && right(r2.p1) > 0 && right(r2.p2) > 0);
   }
-  return true;
-}
+};
 
 }  // namespace
 
-MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes) {
+MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int threads) {
   const std::int32_t n = sectors.Count();
   words_ = (static_cast<std::size_t>(n) + 63) / 64;
   first_.assign(static_cast<std::size_t>(n) + 1, 0);
-  std::vector<const LineNode*> lines;
+  std::vector<Portal> lines;
   for (std::int32_t s = 0; s < n; ++s) {
     first_[s] = static_cast<std::int32_t>(lines.size());
-    for (const LineNode* p = sectors[s].portals; p != nullptr; p = p->next) lines.push_back(p);
+    for (const LineNode* p = sectors[s].portals; p != nullptr; p = p->next) {
+      lines.push_back({p, LineEq(p->p1, p->p2)});
+    }
   }
   boxes_.resize(static_cast<std::size_t>(n));
   for (std::int32_t s = 0; s < n; ++s) {
     Box box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     for (const LineNode* w = sectors[s].walls; w != nullptr; w = w->next) {
-      for (const model::MapPoint p : {w->p1, w->p2}) {
+      for (const MapPoint p : {w->p1, w->p2}) {
         box.minX = std::min<std::int32_t>(box.minX, p.x);
         box.minY = std::min<std::int32_t>(box.minY, p.y);
         box.maxX = std::max<std::int32_t>(box.maxX, p.x);
@@ -65,41 +91,47 @@ MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes) {
   first_[n] = portals;
   if (static_cast<std::size_t>(portals) * words_ * sizeof(std::uint64_t) > maxBytes) return;
   bits_.assign(static_cast<std::size_t>(portals) * words_, 0);
-  // The flood goes from portal to portal: a portal R2 may follow R1 on a
-  // line that crossed Q first only when it passes the tests against Q, R1
-  // and the pair of them. `seen[r] == q + 1` marks r as reached from q.
-  std::vector<std::int32_t> seen(static_cast<std::size_t>(portals), 0);
-  std::vector<std::int32_t> stack;
-  stack.reserve(static_cast<std::size_t>(portals));
-  for (std::int32_t qi = 0; qi < portals; ++qi) {
-    const LineNode& q = *lines[qi];
-    std::uint64_t* set = &bits_[static_cast<std::size_t>(qi) * words_];
-    auto add = [&](std::int32_t s) {
-      set[static_cast<std::uint32_t>(s) >> 6] |= std::uint64_t{1} << (s & 63);
-    };
-    add(q.sector);
-    const std::int32_t stamp = qi + 1;
-    // Portals of U straight after Q.
-    for (std::int32_t ri = first_[q.sector]; ri < first_[q.sector + 1]; ++ri) {
-      if (MayFollow(q, *lines[ri])) {
-        seen[ri] = stamp;
-        stack.push_back(ri);
-      }
-    }
-    while (!stack.empty()) {
-      const LineNode& r1 = *lines[stack.back()];
-      stack.pop_back();
-      add(r1.sector);
-      for (std::int32_t ri = first_[r1.sector]; ri < first_[r1.sector + 1]; ++ri) {
-        if (seen[ri] == stamp) continue;
-        const LineNode& r2 = *lines[ri];
-        if (MayFollow(q, r2) && MayFollow(r1, r2) && ThroughBoth(q, r1, r2)) {
-          seen[ri] = stamp;
+  // The flood goes from portal to portal: a portal r2 may follow r1 on a
+  // line that crossed q first only when it passes the tests against q, r1
+  // and the pair of them. Each thread floods every threads-th portal.
+  auto flood = [&](std::int32_t from) {
+    std::vector<std::int32_t> seen(static_cast<std::size_t>(portals), -1);
+    std::vector<std::int32_t> stack;
+    for (std::int32_t qi = from; qi < portals; qi += threads) {
+      const Portal& q = lines[qi];
+      std::uint64_t* set = &bits_[static_cast<std::size_t>(qi) * words_];
+      auto add = [&](std::int32_t s) {
+        set[static_cast<std::uint32_t>(s) >> 6] |= std::uint64_t{1} << (s & 63);
+      };
+      add(q.line->sector);
+      for (std::int32_t ri = first_[q.line->sector]; ri < first_[q.line->sector + 1]; ++ri) {
+        if (MayFollow(q, lines[ri])) {
+          seen[ri] = qi;
           stack.push_back(ri);
         }
       }
+      while (!stack.empty()) {
+        const Portal& r1 = lines[stack.back()];
+        stack.pop_back();
+        const std::int32_t x = r1.line->sector;
+        add(x);
+        const Wedge wedge(*q.line, *r1.line);
+        for (std::int32_t ri = first_[x]; ri < first_[x + 1]; ++ri) {
+          if (seen[ri] == qi) continue;
+          const Portal& r2 = lines[ri];
+          if (MayFollow(q, r2) && MayFollow(r1, r2) && wedge.Admits(*r2.line)) {
+            seen[ri] = qi;
+            stack.push_back(ri);
+          }
+        }
+      }
     }
-  }
+  };
+  threads = std::max(1, std::min(threads, 64));
+  std::vector<std::thread> helpers;
+  for (int t = 1; t < threads; ++t) helpers.emplace_back(flood, t);
+  flood(0);
+  for (std::thread& helper : helpers) helper.join();
   enabled_ = true;
 }
 

@@ -26,9 +26,9 @@ namespace zyk::sight {
 class MightSee {
  public:
   // Builds the sets for every portal of `sectors`, whose lists must not
-  // change afterwards. When the sets would take more than `maxBytes`, none
-  // are built and Enabled() is false.
-  MightSee(const model::SectorTable& sectors, std::size_t maxBytes);
+  // change afterwards, on `threads` threads. When the sets would take more
+  // than `maxBytes`, none are built and Enabled() is false.
+  MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int threads);
 
   bool Enabled() const { return enabled_; }
   // 64-bit words per set (sector s is bit s % 64 of word s / 64).

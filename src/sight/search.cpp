@@ -471,6 +471,12 @@ void FirstStep(SearchState& st, std::int32_t source, std::int32_t t, std::int32_
       st.cut = true;
       continue;
     }
+    if (st.stop != nullptr &&
+        (st.stop->load(std::memory_order_relaxed) || platform::g_stopRequested != 0)) {
+      // The run is ending: this row is never committed nor its reach used.
+      st.cut = true;
+      return;
+    }
     const bool closed = st.sectors[q->sector].isClosed;
     if (closed) ++st.doorCount;
     const bool active = !tRecord.sightRules.empty() &&

@@ -2,6 +2,7 @@
 // counters, blocked lines and the row being marked.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -106,6 +107,9 @@ struct SearchState {
   // Set when a length, door or distance limit or a closed line stopped a
   // path of the current viewing sector (its reach set is then incomplete).
   bool cut = false;
+  // Set by the sweep when a worker thread is to give up at once (the run is
+  // ending); null in the single-threaded sweep, which polls the keyboard.
+  const std::atomic<bool>* stop = nullptr;
   // reach[L]: the sectors that every portal and swept sector on the current
   // path up to the sector at path length L might see (grown on demand).
   std::vector<std::uint64_t> reach;

@@ -1,13 +1,20 @@
 // The sweep over all sectors, and sight for sectors that only reference themselves.
 #include "sight/sweep.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/files.h"
 
 #include "reject/row_marker.h"
 #include "sight/search.h"
 #include "sight/sweep_knowledge.h"
 #include "sight/search_state.h"
+#include "sight/parallel_sweep.h"
 #include "sight/sector_locator.h"
 
 namespace zyk::sight {
@@ -18,6 +25,17 @@ namespace {
 constexpr std::size_t kKnowledgeBytes = std::size_t{16} << 20;
 }  // namespace
 
+int SweepThreads() {
+  const std::string value = platform::GetEnv("ZYK_THREADS");
+  if (!value.empty()) {
+    char* end = nullptr;
+    const long n = std::strtol(value.c_str(), &end, 10);
+    if (end != value.c_str() && *end == '\0' && n >= 1) return static_cast<int>(std::min(n, 64L));
+  }
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int>(std::min(cores, 64u));
+}
+
 SearchLimits LimitsOf(const RunSettings& settings) {
   SearchLimits limits;
   limits.doorLimit = settings.doorLimit;
@@ -26,7 +44,18 @@ SearchLimits LimitsOf(const RunSettings& settings) {
 }
 
 void RunSweep(SweepContext& context) {
-  SweepKnowledge knowledge(context.sectors, kKnowledgeBytes);
+  bool traced = false;
+  for (std::int32_t s = 0; s < context.sectors.Count(); ++s) {
+    traced = traced || context.sectors[s].trace;
+  }
+  // The map display is drawn only by this thread, and a trace waits for keys.
+  const int threads = SweepThreads();
+  const bool parallel = threads > 1 && !context.display.Shown() && !traced;
+  SweepKnowledge knowledge(context.sectors, kKnowledgeBytes, parallel ? threads : 1);
+  if (parallel && context.sectors.Count() > 1) {
+    RunParallelSweep(context, knowledge, threads);
+    return;
+  }
   SearchState state(context.sectors, LimitsOf(context.settings), context.reportDistance);
   state.knowledge = &knowledge;
   state.output.display = &context.display;

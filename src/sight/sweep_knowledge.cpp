@@ -4,8 +4,9 @@
 
 namespace zyk::sight {
 
-SweepKnowledge::SweepKnowledge(const model::SectorTable& sectors, std::size_t maxBytes)
-    : mightSee_(sectors, maxBytes) {
+SweepKnowledge::SweepKnowledge(const model::SectorTable& sectors, std::size_t maxBytes,
+                               int threads)
+    : mightSee_(sectors, maxBytes, threads) {
   const std::int32_t n = sectors.Count();
   if (!mightSee_.Enabled()) return;
   if (static_cast<std::size_t>(n) * Words() * sizeof(std::uint64_t) > maxBytes) return;

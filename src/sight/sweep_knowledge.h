@@ -28,8 +28,9 @@ namespace zyk::sight {
 class SweepKnowledge {
  public:
   // `maxBytes` bounds the might-see sets and the reach sets each; a level
-  // that needs more is searched without them.
-  SweepKnowledge(const model::SectorTable& sectors, std::size_t maxBytes);
+  // that needs more is searched without them. The sets are built on
+  // `threads` threads.
+  SweepKnowledge(const model::SectorTable& sectors, std::size_t maxBytes, int threads);
 
   const MightSee& Portals() const { return mightSee_; }
   bool Enabled() const { return mightSee_.Enabled(); }
