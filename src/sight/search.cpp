@@ -140,6 +140,17 @@ std::vector<const ViewNode*> ChainSnapshot(const ViewNode* head) {
 // next step on chains extended by q's ends for `level`.
 void StepThrough(SearchState& st, std::int32_t source, std::int32_t via, const LineNode& q,
                  ViewNode* left, ViewNode* right, std::int16_t level) {
+  // A straight line crosses a line once at most: a portal already stepped
+  // through on this path comes again only in a broken level whose lines
+  // cross, where following it could go round forever.
+  for (const LineNode* c : st.crossed) {
+    if ((PointsEqual(c->p1, q.p1) && PointsEqual(c->p2, q.p2)) ||
+        (PointsEqual(c->p1, q.p2) && PointsEqual(c->p2, q.p1))) {
+      st.cut = true;
+      return;
+    }
+  }
+  st.crossed.push_back(&q);
   const model::SectorRecord& viaRecord = st.sectors[via];
   const bool closed = st.sectors[q.sector].isClosed;
   if (closed) ++st.doorCount;
@@ -166,6 +177,7 @@ void StepThrough(SearchState& st, std::int32_t source, std::int32_t via, const L
   }
   if (active) model::WithdrawSightRules(st.sectors, viaRecord.sightRules, q.p1, q.p2, st.blocked);
   if (closed) --st.doorCount;
+  st.crossed.pop_back();
 }
 
 // The split rule for a wall with both ends inside the corridor. Returns
