@@ -7,6 +7,7 @@
 // distance limit beyond the map, 2 = PERFECT (no preprocessing), 4-7 = the
 // preprocessing level (0 to 15).
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,13 @@
 #include "sight/sweep.h"
 #include "wad/input_wad.h"
 #include "wad/level_reader.h"
+
+// One sweeping thread, so that a finding never depends on thread timing to
+// be reproduced; set ZYK_THREADS to fuzz the parallel sweep.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("ZYK_THREADS", "1", 0);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zyk::fuzz::LevelInput input;

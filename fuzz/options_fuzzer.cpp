@@ -2,6 +2,7 @@
 // level; what the commands leave behind then goes through the rest of a run
 // (preprocessing, compaction, the sweep, post-processing), as in the driver.
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -142,6 +143,13 @@ void Run(const Level& level, std::string_view optionText) {
 }
 
 }  // namespace
+
+// One sweeping thread, so that a finding never depends on thread timing to
+// be reproduced; set ZYK_THREADS to fuzz the parallel sweep.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("ZYK_THREADS", "1", 0);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const Level level;
