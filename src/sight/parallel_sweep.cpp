@@ -35,9 +35,10 @@ struct SweptRow {
 
 class ParallelSweep {
  public:
-  ParallelSweep(SweepContext& context, SweepKnowledge& knowledge)
+  ParallelSweep(SweepContext& context, SweepKnowledge& knowledge, const LineTable& lines)
       : context_(context),
         knowledge_(knowledge),
+        lines_(lines),
         limits_(LimitsOf(context.settings)),
         snapshot_(context.matrix),
         rows_(static_cast<std::size_t>(context.sectors.Count())) {}
@@ -74,6 +75,7 @@ class ParallelSweep {
     try {
       SearchState state(context_.sectors, limits_, context_.reportDistance);
       state.knowledge = &knowledge_;
+      state.lines = &lines_;
       state.stop = &stop_;
       std::string text;
       platform::Console console(&text);
@@ -142,6 +144,7 @@ class ParallelSweep {
 
   SweepContext& context_;
   SweepKnowledge& knowledge_;
+  const LineTable& lines_;
   const SearchLimits limits_;
   // The matrix as the sweep found it: rows start from it, since the
   // committing thread changes the matrix (bytes shared by two rows too).
@@ -157,8 +160,9 @@ class ParallelSweep {
 
 }  // namespace
 
-void RunParallelSweep(SweepContext& context, SweepKnowledge& knowledge, int threads) {
-  ParallelSweep sweep(context, knowledge);
+void RunParallelSweep(SweepContext& context, SweepKnowledge& knowledge, const LineTable& lines,
+                      int threads) {
+  ParallelSweep sweep(context, knowledge, lines);
   sweep.Run(threads);
 }
 

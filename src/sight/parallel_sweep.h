@@ -1,6 +1,7 @@
 // The sweep on several threads, with the same output as the single-threaded one.
 #pragma once
 
+#include "sight/line_table.h"
 #include "sight/sweep.h"
 #include "sight/sweep_knowledge.h"
 
@@ -13,6 +14,7 @@ namespace zyk::sight {
 // thread polls the keyboard for Ctrl-C while it waits; a stop (or an error
 // in a worker) ends the workers before it propagates. Worker threads get
 // large stacks because the search recurses.
-void RunParallelSweep(SweepContext& context, SweepKnowledge& knowledge, int threads);
+void RunParallelSweep(SweepContext& context, SweepKnowledge& knowledge, const LineTable& lines,
+                      int threads);
 
 }  // namespace zyk::sight

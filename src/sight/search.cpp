@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "reject/map_display.h"
 #include "sight/geometry.h"
+#include "sight/line_table.h"
 #include "sight/might_see.h"
 #include "sight/sweep_knowledge.h"
 
@@ -34,33 +35,50 @@ enum Colour : int {
   kWhite = 15,
 };
 
-// The admission test of a portal p1->p2 of the sector just reached, given
+// The admission test of the portals p1->p2 of the sector just reached, given
 // the sight window E (near left), F (near right), G (far left), H (far
-// right) and the exit-line ends K, M of the crossed sector. True when the
-// portal may be looked through.
-bool PortalAdmitted(MapPoint e, MapPoint f, MapPoint g, MapPoint h, MapPoint k, MapPoint m,
-                    MapPoint p1, MapPoint p2) {
-  // Rule 1: a portal with both ends outside the window's wedge is passed
-  // over when it lies beyond one of the extreme sight lines.
-  auto outside = [&](MapPoint x) { return Cross(f, g, x) >= 0 || Cross(e, x, h) >= 0; };
-  if (outside(p1) && outside(p2)) {
-    if (Cross(f, p1, g) > 0 || Cross(e, h, p2) > 0 || Cross(p1, p2, g) > 0 ||
-        Cross(p1, p2, h) > 0 || (Cross(p1, p2, k) > 0 && Cross(p1, p2, m) > 0) ||
-        (Cross(g, p2, h) > 0 && Cross(h, g, p1) > 0)) {
+// right) and the exit-line ends K, M of the crossed sector. The lines
+// through two of these points are set up once for all portals; each test
+// below equals the cross product it stands for.
+class PortalAdmission {
+ public:
+  PortalAdmission(MapPoint e, MapPoint f, MapPoint g, MapPoint h, MapPoint k, MapPoint m)
+      : e_(e), f_(f), g_(g), h_(h), k_(k), m_(m),
+        fg_(f, g), he_(h, e), gf_(g, f), eh_(e, h), hg_(h, g), mk_(m, k) {}
+
+  // True when the portal may be looked through.
+  bool Admits(MapPoint p1, MapPoint p2) const {
+    const LineEquation q(p1, p2);
+    // Rule 1: a portal with both ends outside the window's wedge is passed
+    // over when it lies beyond one of the extreme sight lines.
+    // outside(X): Cross(F, G, X) >= 0 or Cross(E, X, H) >= 0.
+    auto outside = [&](MapPoint x) { return fg_(x) >= 0 || he_(x) >= 0; };
+    if (outside(p1) && outside(p2)) {
+      // Cross(F, p1, G), Cross(E, H, p2), Cross(p1, p2, G), Cross(p1, p2, H),
+      // Cross(p1, p2, K) and Cross(p1, p2, M), Cross(G, p2, H) and Cross(H, G, p1).
+      if (gf_(p1) > 0 || eh_(p2) > 0 || q(g_) > 0 || q(h_) > 0 || (q(k_) > 0 && q(m_) > 0) ||
+          (hg_(p2) > 0 && hg_(p1) > 0)) {
+        return false;
+      }
+    }
+    // Rule 2: wholly on the viewer's side of the entry line, or on it
+    // (Cross(K, p, M) >= 0 for both ends).
+    if (mk_(p1) >= 0 && mk_(p2) >= 0) return false;
+    // Rule 3: degenerate or touching the window's far corners from outside.
+    if ((PointsEqual(p2, g_) && PointsEqual(p1, h_)) || PointsEqual(p1, p2) ||
+        (!PointsEqual(g_, k_) && PointsEqual(p1, g_)) ||
+        (!PointsEqual(h_, m_) && PointsEqual(p2, h_))) {
       return false;
     }
+    // Rule 4: some extreme corner must see the portal's front
+    // (Cross(E, p1, p2) < 0 and Cross(G, p1, p2) < 0, or F and H alike).
+    return (q(e_) < 0 && q(g_) < 0) || (q(f_) < 0 && q(h_) < 0);
   }
-  // Rule 2: wholly on the viewer's side of the entry line, or on it.
-  if (Cross(k, p1, m) >= 0 && Cross(k, p2, m) >= 0) return false;
-  // Rule 3: degenerate or touching the window's far corners from outside.
-  if ((PointsEqual(p2, g) && PointsEqual(p1, h)) || PointsEqual(p1, p2) ||
-      (!PointsEqual(g, k) && PointsEqual(p1, g)) || (!PointsEqual(h, m) && PointsEqual(p2, h))) {
-    return false;
-  }
-  // Rule 4: some extreme corner must see the portal's front.
-  return (Cross(e, p1, p2) < 0 && Cross(g, p1, p2) < 0) ||
-         (Cross(f, p1, p2) < 0 && Cross(h, p1, p2) < 0);
-}
+
+ private:
+  MapPoint e_, f_, g_, h_, k_, m_;
+  LineEquation fg_, he_, gf_, eh_, hg_, mk_;
+};
 
 // The might-see slot of path length `length`, the slot after it made to
 // exist first (growing the slots moves them, so take pointers afterwards).
@@ -167,7 +185,8 @@ void StepThrough(SearchState& st, std::int32_t source, std::int32_t via, const L
     const NodePool::Mark mark = st.chains.pool().Top();
     ViewNode* nextLeft = st.chains.ExtendLeft(left, q.p1, level);
     ViewNode* nextRight = st.chains.ExtendRight(right, q.p2, level);
-    SearchSight(st, source, q.sector, left, right, nextLeft, nextRight, viaRecord.walls, level);
+    SearchSight(st, source, q.sector, left, right, nextLeft, nextRight, st.lines->Begin(via),
+                st.lines->End(via), level);
     st.chains.pool().Release(mark);
 #ifdef ZYK_POISON_NODES
     if (ChainSnapshot(left) != leftBefore || ChainSnapshot(right) != rightBefore) {
@@ -184,8 +203,9 @@ void StepThrough(SearchState& st, std::int32_t source, std::int32_t via, const L
 // after narrowing the corridor to the sight lines that pass the wall on one
 // side, having searched the other side first when the wall stands free.
 void SplitAtWall(SearchState& st, std::int32_t source, std::int32_t target, ViewNode* prevLeft,
-                 ViewNode* prevRight, ViewNode* left, ViewNode* right, const LineNode& w,
-                 std::int16_t level) {
+                 ViewNode* prevRight, ViewNode* left, ViewNode* right, const TableLine* wall,
+                 const TableLine* wallsEnd, std::int16_t level) {
+  const TableLine& w = *wall;
   const MapPoint k = left->point, m = right->point;
   const bool mend = st.limits.mends.fanExcludesOppositeHead;
   auto inLeftFan = [&](MapPoint x) {
@@ -215,7 +235,7 @@ void SplitAtWall(SearchState& st, std::int32_t source, std::int32_t target, View
     const NodePool::Mark mark = st.chains.pool().Top();
     st.chains.InsertLeft(left, w.p1, inner);
     if (!inLeftFan(w.p2)) st.chains.InsertLeft(left, w.p2, inner);
-    SearchSight(st, source, target, prevLeft, prevRight, left, right, w.next, inner);
+    SearchSight(st, source, target, prevLeft, prevRight, left, right, wall + 1, wallsEnd, inner);
 #ifdef ZYK_POISON_NODES
     if (left->next != leftNext || right->next != rightNext) ReportChainChanged("split");
 #endif
@@ -235,21 +255,36 @@ void SplitAtWall(SearchState& st, std::int32_t source, std::int32_t target, View
 // Walks the lines of the crossed sector T and narrows, splits or blocks the
 // corridor A->B ... K->M. True when a line blocks every sight line.
 bool WallsBlock(SearchState& st, std::int32_t source, std::int32_t target, ViewNode* prevLeft,
-                ViewNode* prevRight, ViewNode* left, ViewNode* right, const LineNode* walls,
-                std::int16_t level) {
+                ViewNode* prevRight, ViewNode* left, ViewNode* right, const TableLine* walls,
+                const TableLine* wallsEnd, std::int16_t level) {
   const MapPoint a = Live(prevLeft)->point, b = Live(prevRight)->point;
   const MapPoint k = Live(left)->point, m = Live(right)->point;
   const SearchMends& mends = st.limits.mends;
   ViewChains& chains = st.chains;
-  for (const LineNode* w = walls; w != nullptr; w = w->next) {
+  const CorridorClassifier corridor(a, b, k, m);
+  // The box around the four corners: a line with the whole box strictly on
+  // one side has the corners so too, which is what CorridorAsideOfLine tests.
+  const std::int64_t minX = std::min({a.x, b.x, k.x, m.x}), maxX = std::max({a.x, b.x, k.x, m.x});
+  const std::int64_t minY = std::min({a.y, b.y, k.y, m.y}), maxY = std::max({a.y, b.y, k.y, m.y});
+  for (const TableLine* w = walls; w != wallsEnd; ++w) {
     const MapPoint p1 = w->p1, p2 = w->p2;
+    const LineEquation& line = w->eq;
+    const std::int64_t boxMax =
+        line.a * (line.a > 0 ? maxX : minX) + line.b * (line.b > 0 ? maxY : minY) + line.c;
+    if (boxMax < 0) continue;
+    const std::int64_t boxMin =
+        line.a * (line.a > 0 ? minX : maxX) + line.b * (line.b > 0 ? minY : maxY) + line.c;
+    if (boxMin > 0) continue;
     // T's exit portal and T's twin of the entry line never narrow the corridor.
     if (PointsEqual(p1, k) && PointsEqual(p2, m)) continue;
     if (PointsEqual(p1, b) && PointsEqual(p2, a)) continue;
-    if (mends.passLinesBehindEntry && Cross(a, b, p1) <= 0 && Cross(a, b, p2) <= 0) continue;
-    if (CorridorAsideOfLine(p1, p2, k, m, b, a)) continue;
-    int k1 = ClassifyPoint(a, b, k, m, p1);
-    int k2 = ClassifyPoint(a, b, k, m, p2);
+    if (mends.passLinesBehindEntry && corridor.EntrySide(p1) <= 0 &&
+        corridor.EntrySide(p2) <= 0) {
+      continue;
+    }
+    if (CorridorAsideOfLine(line, k, m, b, a)) continue;
+    int k1 = corridor.Classify(p1);
+    int k2 = corridor.Classify(p2);
     MapPoint x1 = p1, x2 = p2;
     if (k1 > k2) {
       std::swap(k1, k2);
@@ -310,7 +345,7 @@ bool WallsBlock(SearchState& st, std::int32_t source, std::int32_t target, ViewN
         if (Cross(x1, x2, b) <= 0 && Cross(x1, k, x2) < 0) return true;
         break;
       case 55:
-        SplitAtWall(st, source, target, prevLeft, prevRight, left, right, *w, level);
+        SplitAtWall(st, source, target, prevLeft, prevRight, left, right, w, wallsEnd, level);
         break;
       case 56:
         chains.InsertRight(right, x1, level);
@@ -341,12 +376,12 @@ bool SearchOutput::MapShown() const { return display != nullptr && display->Show
 
 void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, ViewNode* prevLeft,
                  ViewNode* prevRight, ViewNode* left, ViewNode* right,
-                 const model::LineNode* walls, std::int16_t level) {
+                 const TableLine* walls, const TableLine* wallsEnd, std::int16_t level) {
   Window window;
   const bool open = st.doorCount < st.limits.doorLimit;
   if (!open) st.cut = true;
   if (open && ComputeWindow(left, right, window) &&
-      !WallsBlock(st, source, target, prevLeft, prevRight, left, right, walls, level) &&
+      !WallsBlock(st, source, target, prevLeft, prevRight, left, right, walls, wallsEnd, level) &&
       ComputeWindow(left, right, window)) {
     const MapPoint k = left->point, m = right->point;
     const bool shown = st.output.MapShown();
@@ -396,13 +431,12 @@ void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, View
       }
       index = st.knowledge->Portals().FirstPortal(target);
     }
+    const PortalAdmission admission(window.nearLeft, window.nearRight, window.farLeft,
+                                    window.farRight, k, m);
     for (const LineNode* q = portals; q != nullptr; q = q->next, ++index) {
       const MapPoint p1 = q->p1, p2 = q->p2;
       if (q->sector == source) continue;
-      if (!PortalAdmitted(window.nearLeft, window.nearRight, window.farLeft, window.farRight, k,
-                          m, p1, p2)) {
-        continue;
-      }
+      if (!admission.Admits(p1, p2)) continue;
       if (DistanceSquared(st.sourceP1, p1) > d2 && DistanceSquared(st.sourceP2, p2) > d2) {
         st.cut = true;
         continue;
@@ -463,9 +497,10 @@ void FirstStep(SearchState& st, std::int32_t source, std::int32_t t, std::int32_
     std::copy(set, set + st.knowledge->Words(), ReachSlot(st, 2));
     index = portals.FirstPortal(t);
   }
+  const PortalAdmission admission(a, b, a, b, a, b);
   for (const LineNode* q = tRecord.portals; q != nullptr; q = q->next, ++index) {
     if (q->sector == source) continue;
-    if (!PortalAdmitted(a, b, a, b, a, b, q->p1, q->p2)) continue;
+    if (!admission.Admits(q->p1, q->p2)) continue;
     if (st.trace && shown) {
       reject::MapDisplay& d = *st.output.display;
       d.SetDrawColour(kLightGrey);
@@ -504,7 +539,8 @@ void FirstStep(SearchState& st, std::int32_t source, std::int32_t t, std::int32_
       const NodePool::Mark mark = st.chains.pool().Top();
       ViewNode* nextLeft = st.chains.ExtendLeft(left, q->p1, 2);
       ViewNode* nextRight = st.chains.ExtendRight(right, q->p2, 2);
-      SearchSight(st, source, q->sector, left, right, nextLeft, nextRight, tRecord.walls, 2);
+      SearchSight(st, source, q->sector, left, right, nextLeft, nextRight, st.lines->Begin(t),
+                  st.lines->End(t), 2);
       st.chains.pool().Release(mark);
     }
     if (active) model::WithdrawSightRules(st.sectors, tRecord.sightRules, q->p1, q->p2, st.blocked);
@@ -519,6 +555,10 @@ void SweepSector(SearchState& st, std::int32_t s) {
   st.trace = sector.trace;
   if (sector.mergedInto != -1) return;
   if (sector.maxLength == 0 && sector.minLength <= sector.maxLength) return;
+  if (st.lines == nullptr) {
+    st.ownLines = std::make_shared<const LineTable>(st.sectors);
+    st.lines = st.ownLines.get();
+  }
   const bool shown = st.output.MapShown();
   const bool know = st.knowledge != nullptr && st.knowledge->Enabled();
   st.prune = know && !(st.trace && shown);

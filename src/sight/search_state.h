@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/map_point.h"
@@ -24,6 +25,7 @@ class MapDisplay;
 namespace zyk::sight {
 
 class SweepKnowledge;
+class LineTable;
 
 // Narrow mends of known false rejects, all on in a run. Each can be
 // switched off so that the benchmark can measure what it changes.
@@ -94,6 +96,10 @@ struct SearchState {
   // The row of the viewing sector.
   reject::RowMarker marker;
   SearchOutput output;
+  // Every sector's lines as the wall walk reads them; made by SweepSector
+  // from the model when the sweep gave none.
+  const LineTable* lines = nullptr;
+  std::shared_ptr<const LineTable> ownLines;
   // What the sweep knows for pruning, or null: then every path is searched.
   SweepKnowledge* knowledge = nullptr;
   // Whether the search of the current viewing sector leaves alone the paths

@@ -14,6 +14,7 @@
 #include "sight/search.h"
 #include "sight/sweep_knowledge.h"
 #include "sight/search_state.h"
+#include "sight/line_table.h"
 #include "sight/parallel_sweep.h"
 #include "sight/sector_locator.h"
 
@@ -52,12 +53,14 @@ void RunSweep(SweepContext& context) {
   const int threads = SweepThreads();
   const bool parallel = threads > 1 && !context.display.Shown() && !traced;
   SweepKnowledge knowledge(context.sectors, kKnowledgeBytes, parallel ? threads : 1);
+  const LineTable lines(context.sectors);
   if (parallel && context.sectors.Count() > 1) {
-    RunParallelSweep(context, knowledge, threads);
+    RunParallelSweep(context, knowledge, lines, threads);
     return;
   }
   SearchState state(context.sectors, LimitsOf(context.settings), context.reportDistance);
   state.knowledge = &knowledge;
+  state.lines = &lines;
   state.output.display = &context.display;
   state.output.console = &context.console;
   state.output.keyboard = &context.keyboard;
