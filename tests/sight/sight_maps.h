@@ -12,6 +12,7 @@
 #include "sight/search.h"
 #include "sight/search_state.h"
 #include "sight/sweep.h"
+#include "sight/sweep_knowledge.h"
 #include "support/temp_dir.h"
 #include "support/wad_builder.h"
 #include "wad/input_wad.h"
@@ -48,6 +49,8 @@ struct SweepOptions {
   int lengthLimit = -1;
   // Changes to the model before the compaction (sight rules, flags).
   std::function<void(model::SectorTable&)> edit;
+  // Prune with might-see and reach sets, as a run does.
+  bool prune = false;
 };
 
 // Compacts and sweeps the model like a -PERFECT run and returns the matrix.
@@ -65,6 +68,11 @@ inline std::unique_ptr<reject::RejectMatrix> Sweep(model::SectorTable& sectors,
   }
   auto matrix = std::make_unique<reject::RejectMatrix>(sectors.Count());
   SearchState state(sectors, options.limits, 2000);
+  std::unique_ptr<SweepKnowledge> knowledge;
+  if (options.prune) {
+    knowledge = std::make_unique<SweepKnowledge>(sectors, std::size_t{16} << 20, 1);
+    state.knowledge = knowledge.get();
+  }
   for (std::int32_t s = 0; s < sectors.Count(); ++s) {
     state.marker.Begin(*matrix, s);
     SweepSector(state, s);

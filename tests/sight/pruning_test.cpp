@@ -1,0 +1,134 @@
+// The search's pruning: exact line equations, might-see sets, and pruned
+// sweeps that mark exactly what unpruned ones mark.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "sight/geometry.h"
+#include "sight/might_see.h"
+#include "sight_maps.h"
+
+namespace zyk::sight {
+namespace {
+
+using zyk::test::LevelBuilder;
+using zyk::test::Point;
+
+TEST(PruningTest, LineEquationAndClassifierEqualTheCrossProducts) {
+  // Regular, degenerate (exit corners on or behind the entry corners) and
+  // extreme corridors, with points on and off every boundary.
+  const MapPoint corridors[][4] = {
+      {{0, 0}, {0, 2}, {-2, 0}, {-2, 2}},
+      {{0, 0}, {0, 2}, {-3, 0}, {0, 2}},
+      {{0, 0}, {0, 2}, {0, 0}, {-2, 3}},
+      {{0, 0}, {0, 2}, {1, -1}, {-2, 5}},
+      {{0, 0}, {0, 2}, {-2, 1}, {1, 1}},
+      {{-32768, -32768}, {-32768, 32767}, {32767, -32768}, {32767, 32767}},
+  };
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> small(-6, 6);
+  std::uniform_int_distribution<int> any(-32768, 32767);
+  for (const auto& c : corridors) {
+    const CorridorClassifier classifier(c[0], c[1], c[2], c[3]);
+    for (int i = 0; i < 4000; ++i) {
+      const bool wide = i % 2 == 1;
+      const MapPoint x{static_cast<std::int16_t>(wide ? any(random) : small(random)),
+                       static_cast<std::int16_t>(wide ? any(random) : small(random))};
+      ASSERT_EQ(classifier.Classify(x), ClassifyPoint(c[0], c[1], c[2], c[3], x))
+          << x.x << "," << x.y;
+      const LineEquation line(c[0], c[2]);
+      ASSERT_EQ(line(x), Cross(c[0], c[2], x));
+      ASSERT_EQ(CorridorAsideOfLine(LineEquation(x, c[1]), c[0], c[2], c[3], c[1]),
+                CorridorAsideOfLine(x, c[1], c[0], c[2], c[3], c[1]));
+    }
+  }
+}
+
+TEST(PruningTest, MightSeeFollowsPortalsAheadOnly) {
+  // Four rooms in a row, and a fifth above the third.
+  LevelBuilder level;
+  level.AddRoom(0, 0, 100, 100);
+  level.AddRoom(100, 0, 200, 100);
+  level.AddRoom(200, 0, 300, 100, {{200, 100}});
+  level.AddRoom(300, 0, 400, 100);
+  level.AddRoom(200, 100, 300, 200);
+  auto sectors = test::BuildModel(level);
+  model::CompactLineLists(*sectors);
+  const MightSee mightSee(*sectors, std::size_t{1} << 20, 2);
+  ASSERT_TRUE(mightSee.Enabled());
+  auto set = [&](std::int32_t from, std::int32_t to) {
+    std::int32_t index = mightSee.FirstPortal(from);
+    for (const model::LineNode* p = (*sectors)[from].portals; p->sector != to; p = p->next) ++index;
+    std::string members;
+    for (std::int32_t s = 0; s < sectors->Count(); ++s) {
+      if ((mightSee.Set(index)[s / 64] >> (s % 64)) & 1u) members += std::to_string(s);
+    }
+    return members;
+  };
+  // The portal's own twin lies on its line, which the inclusive tests keep,
+  // so the sector it leaves is in its set too.
+  EXPECT_EQ(set(0, 1), "01234");  // eastwards: everything beyond x = 100
+  EXPECT_EQ(set(1, 0), "01");     // westwards: nothing beyond room 0, not rooms 2 to 4
+  EXPECT_EQ(set(2, 1), "0124");   // room 4's opening touches x = 200 at its corner
+  EXPECT_EQ(set(4, 2), "01234");  // south from room 4: the whole row
+}
+
+// A grid of square cells: shared edges are openings except where a
+// pseudo-random pattern makes them walls, and some cells hold a pillar or a
+// free-standing wall, so that sight is narrowed, split and blocked.
+LevelBuilder Grid(int columns, int rows, unsigned seed) {
+  LevelBuilder level;
+  std::mt19937 random(seed);
+  const int size = 64;
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      const int cell = level.AddRoom(x * size, y * size, (x + 1) * size, (y + 1) * size);
+      const int x0 = x * size, y0 = y * size;
+      switch (random() % 5) {
+        case 0: {  // a square pillar
+          const Point c[4] = {{x0 + 24, y0 + 24}, {x0 + 40, y0 + 24}, {x0 + 40, y0 + 40},
+                              {x0 + 24, y0 + 40}};
+          for (int i = 0; i < 4; ++i) level.AddInnerWall(cell, c[i], c[(i + 1) % 4]);
+          break;
+        }
+        case 1:  // a free-standing wall across the middle
+          level.AddInnerWall(cell, {x0 + 16, y0 + 32}, {x0 + 48, y0 + 32});
+          break;
+        default:
+          break;
+      }
+      if (x + 1 < columns && random() % 3 == 0) {
+        level.SetNotTwoSided({x0 + size, y0}, {x0 + size, y0 + size});
+      }
+      if (y + 1 < rows && random() % 3 == 0) {
+        level.SetNotTwoSided({x0, y0 + size}, {x0 + size, y0 + size});
+      }
+    }
+  }
+  return level;
+}
+
+TEST(PruningTest, PrunedSweepsMarkWhatUnprunedSweepsMark) {
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE(seed);
+    const LevelBuilder level = Grid(9, 8, seed);
+    test::SweepOptions pruned;
+    pruned.prune = true;
+    EXPECT_EQ(test::Rows(*test::Sweep(level, pruned)), test::Rows(*test::Sweep(level)));
+  }
+  for (const char* file : {"joined-window.wad", "joined-rule1.wad", "fan-tie.wad",
+                           "classify-behind.wad", "row46.wad"}) {
+    SCOPED_TRACE(file);
+    const std::string path = std::string(ZYK_FIXTURES_DIR) + "/" + file;
+    test::SweepOptions pruned;
+    pruned.prune = true;
+    auto a = test::LoadModel(path);
+    auto b = test::LoadModel(path);
+    EXPECT_EQ(test::Rows(*test::Sweep(*a, pruned)), test::Rows(*test::Sweep(*b)));
+  }
+}
+
+}  // namespace
+}  // namespace zyk::sight
