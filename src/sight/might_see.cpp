@@ -89,6 +89,8 @@ MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int 
   }
   const auto portals = static_cast<std::int32_t>(lines.size());
   first_[n] = portals;
+  segments_.reserve(lines.size());
+  for (const Portal& p : lines) segments_.push_back({p.line->p1, p.line->p2});
   if (static_cast<std::size_t>(portals) * words_ * sizeof(std::uint64_t) > maxBytes) return;
   bits_.assign(static_cast<std::size_t>(portals) * words_, 0);
   // The flood goes from portal to portal: a portal r2 may follow r1 on a
@@ -154,7 +156,17 @@ bool AnyBoxReaches(const MightSee& mightSee, const std::uint64_t* set, const std
         const std::int64_t x = dy > 0 ? box.minX : box.maxX;
         reaches = dx * (y - planes[h].a.y) - dy * (x - planes[h].a.x) >= 0;
       }
-      if (reaches) return true;
+      if (!reaches) continue;
+      const std::int32_t end = mightSee.FirstPortal(s + 1);
+      for (std::int32_t p = mightSee.FirstPortal(s); p < end; ++p) {
+        const MightSee::Segment& segment = mightSee.SegmentOf(p);
+        bool enters = true;
+        for (int h = 0; h < count && enters; ++h) {
+          enters = Cross(planes[h].a, planes[h].b, segment.p1) >= 0 ||
+                   Cross(planes[h].a, planes[h].b, segment.p2) >= 0;
+        }
+        if (enters) return true;
+      }
     }
   }
   return false;

@@ -46,6 +46,11 @@ class MightSee {
     std::int32_t minX, minY, maxX, maxY;
   };
   const Box& BoxOf(std::int32_t sector) const { return boxes_[sector]; }
+  // The ends of portal number `portal`.
+  struct Segment {
+    model::MapPoint p1, p2;
+  };
+  const Segment& SegmentOf(std::int32_t portal) const { return segments_[portal]; }
 
  private:
   bool enabled_ = false;
@@ -53,6 +58,7 @@ class MightSee {
   std::vector<std::int32_t> first_;
   std::vector<std::uint64_t> bits_;
   std::vector<Box> boxes_;
+  std::vector<Segment> segments_;
 };
 
 // The half-plane on or left of the directed line a->b (Cross(a, b, x) >= 0).
@@ -61,9 +67,11 @@ struct HalfPlane {
   model::MapPoint b;
 };
 
-// True when some sector of `set` AND `still` has its box reaching into
-// every one of the `count` half-planes (each on its own: a necessary test
-// for the box to meet their intersection).
+// True when some sector of `set` AND `still` may be entered by a sight line
+// running within the intersection of the `count` half-planes: its box, and
+// then one of its portals (sight enters a sector only through one), reaches
+// into every half-plane (each on its own: a necessary test for meeting
+// their intersection).
 bool AnyBoxReaches(const MightSee& mightSee, const std::uint64_t* set, const std::uint64_t* still,
                    const HalfPlane* planes, int count);
 

@@ -370,6 +370,46 @@ bool WallsBlock(SearchState& st, std::int32_t source, std::int32_t target, ViewN
   return false;
 }
 
+// The half-planes that every sector found beyond the sight window reaches
+// into: beyond K->M, and between the extreme lines nearLeft->farRight and
+// nearRight->farLeft, each of these bounds used only where the window's
+// corners lie on its proper sides. Writes up to three planes; returns how many.
+int WedgeOf(const Window& window, MapPoint k, MapPoint m, HalfPlane* planes) {
+  const MapPoint e = window.nearLeft, f = window.nearRight;
+  const MapPoint g = window.farLeft, h = window.farRight;
+  int count = 0;
+  planes[count++] = {k, m};
+  if (!PointsEqual(e, g) && Cross(e, h, g) >= 0 && Cross(e, h, f) <= 0) planes[count++] = {e, h};
+  if (!PointsEqual(f, h) && Cross(f, g, h) <= 0 && Cross(f, g, e) >= 0) planes[count++] = {g, f};
+  return count;
+}
+
+// The sectors a path may still find beyond `target`: the path's might-see
+// set, narrowed by what target's own sweep reached once it is done (the
+// narrowed set goes into the slot after the path's, which the portal loop
+// rewrites anyway).
+const std::uint64_t* BeyondTarget(SearchState& st, std::int32_t target) {
+  const std::uint64_t* slot = ReachSlot(st, st.pathLength);
+  if (const std::uint64_t* reach = st.knowledge->Reach(target)) {
+    std::uint64_t* scratch = ReachSlot(st, st.pathLength + 1);
+    slot = ReachSlot(st, st.pathLength);
+    IntersectAndTest(slot, reach, st.open, scratch, st.knowledge->Words());
+    slot = scratch;
+  }
+  return slot;
+}
+
+// True when a step into `target` cannot add anything: target itself is no
+// longer open, and no open sector that the path might still see lies in the
+// wedge of the window as it stands before T's lines narrow it further.
+bool NothingLeftToFind(SearchState& st, std::int32_t target, const Window& window,
+                       const ViewNode* left, const ViewNode* right) {
+  if ((st.open[static_cast<std::uint32_t>(target) >> 6] >> (target & 63)) & 1u) return false;
+  HalfPlane planes[3];
+  const int count = WedgeOf(window, left->point, right->point, planes);
+  return !AnyBoxReaches(st.knowledge->Portals(), BeyondTarget(st, target), st.open, planes, count);
+}
+
 }  // namespace
 
 bool SearchOutput::MapShown() const { return display != nullptr && display->Shown(); }
@@ -381,6 +421,7 @@ void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, View
   const bool open = st.doorCount < st.limits.doorLimit;
   if (!open) st.cut = true;
   if (open && ComputeWindow(left, right, window) &&
+      !(st.prune && st.pathLength > 3 && NothingLeftToFind(st, target, window, left, right)) &&
       !WallsBlock(st, source, target, prevLeft, prevRight, left, right, walls, wallsEnd, level) &&
       ComputeWindow(left, right, window)) {
     const MapPoint k = left->point, m = right->point;
@@ -409,24 +450,9 @@ void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, View
     HalfPlane planes[4];
     int planeCount = 0;
     if (prune) {
-      const MapPoint e = window.nearLeft, f = window.nearRight;
-      const MapPoint g = window.farLeft, h = window.farRight;
-      planes[planeCount++] = {k, m};
-      if (!PointsEqual(e, g) && Cross(e, h, g) >= 0 && Cross(e, h, f) <= 0) {
-        planes[planeCount++] = {e, h};
-      }
-      if (!PointsEqual(f, h) && Cross(f, g, h) <= 0 && Cross(f, g, e) >= 0) {
-        planes[planeCount++] = {g, f};
-      }
-      // What lies beyond U's portals U's own sweep reached, when it is done.
-      const std::uint64_t* slot = ReachSlot(st, st.pathLength);
-      if (const std::uint64_t* reach = st.knowledge->Reach(target)) {
-        std::uint64_t* scratch = ReachSlot(st, st.pathLength + 1);
-        slot = ReachSlot(st, st.pathLength);
-        IntersectAndTest(slot, reach, st.open, scratch, st.knowledge->Words());
-        slot = scratch;
-      }
-      if (!AnyBoxReaches(st.knowledge->Portals(), slot, st.open, planes, planeCount)) {
+      planeCount = WedgeOf(window, k, m, planes);
+      if (!AnyBoxReaches(st.knowledge->Portals(), BeyondTarget(st, target), st.open, planes,
+                         planeCount)) {
         portals = nullptr;
       }
       index = st.knowledge->Portals().FirstPortal(target);
@@ -456,6 +482,7 @@ void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, View
                                      planeCount + 1);
           }
         }
+
         if (mayClear) {
           ++st.pathLength;
           StepThrough(st, source, target, *q, left, right, next);

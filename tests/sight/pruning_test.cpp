@@ -75,6 +75,28 @@ TEST(PruningTest, MightSeeFollowsPortalsAheadOnly) {
   EXPECT_EQ(set(4, 2), "01234");  // south from room 4: the whole row
 }
 
+TEST(PruningTest, ASectorIsEnteredOnlyThroughOneOfItsPortals) {
+  // Room 1 lies above room 0 and opens onto it along y = 100 only.
+  LevelBuilder level;
+  level.AddRoom(0, 0, 100, 100);
+  level.AddRoom(0, 100, 100, 200);
+  auto sectors = test::BuildModel(level);
+  model::CompactLineLists(*sectors);
+  const MightSee mightSee(*sectors, std::size_t{1} << 20, 1);
+  ASSERT_TRUE(mightSee.Enabled());
+  const std::uint64_t room1 = 2, all = ~std::uint64_t{0};
+  struct Case {
+    std::int16_t y;
+    bool reaches;
+  };
+  // The half-plane y >= c: room 1's box reaches into it up to c = 200, its
+  // opening only up to c = 100.
+  for (const Case c : {Case{50, true}, Case{100, true}, Case{101, false}, Case{200, false}}) {
+    const HalfPlane plane{{0, c.y}, {1, c.y}};
+    EXPECT_EQ(AnyBoxReaches(mightSee, &room1, &all, &plane, 1), c.reaches) << c.y;
+  }
+}
+
 // A grid of square cells: shared edges are openings except where a
 // pseudo-random pattern makes them walls, and some cells hold a pillar or a
 // free-standing wall, so that sight is narrowed, split and blocked.
