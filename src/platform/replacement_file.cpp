@@ -80,6 +80,25 @@ void ReplacementFile::WriteAt(std::int64_t pos, const void* data, std::size_t n)
   }
 }
 
+std::size_t ReplacementFile::CopyFrom(int source, std::int64_t from, std::int64_t at,
+                                      std::size_t n) {
+  std::size_t done = 0;
+  while (done < n) {
+    off64_t in = from + static_cast<std::int64_t>(done);
+    off64_t out = at + static_cast<std::int64_t>(done);
+    const ssize_t put = ::copy_file_range(source, &in, fd_, &out, n - done, 0);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO)) {
+      Fail("write the new version of");
+    }
+    // Other errors (EXDEV, EINVAL, ENOSYS, EOPNOTSUPP, ...) say the kernel
+    // cannot copy here; 0 says the source ended.
+    if (put <= 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  return done;
+}
+
 void ReplacementFile::ReadAt(std::int64_t pos, void* data, std::size_t n) {
   auto* bytes = static_cast<unsigned char*>(data);
   std::size_t done = 0;

@@ -21,6 +21,12 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
   void WriteAt(std::int64_t pos, const void* data, std::size_t n);
+  // Copies up to `n` bytes of the open file `source` from `from` to `at`
+  // inside the kernel (no trip through a buffer of ours). Returns how many
+  // bytes it copied: fewer than `n` (even 0) where the kernel cannot copy
+  // between these files or the source ends early, and the caller copies the
+  // rest itself.
+  std::size_t CopyFrom(int source, std::int64_t from, std::int64_t at, std::size_t n);
   void ReadAt(std::int64_t pos, void* data, std::size_t n);
   // Makes the file `size` bytes long (new bytes are zero).
   void Resize(std::int64_t size);

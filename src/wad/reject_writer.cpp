@@ -15,12 +15,23 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
 
-// Copies bytes [from, to) of the input to position `at` of the new file.
+// Copies bytes [from, to) of the input to position `at` of the new file, in
+// the kernel where it can, else through a buffer (which also reports a
+// source that ended early as a read error).
 void CopyRange(const InputWad& wad, platform::ReplacementFile& out, std::int64_t from,
                std::int64_t to, std::int64_t at) {
-  std::vector<unsigned char> buffer(kChunk);
+  bool inKernel = true;
+  std::vector<unsigned char> buffer;
   while (from < to) {
     const auto n = static_cast<std::size_t>(std::min<std::int64_t>(to - from, kChunk));
+    if (inKernel) {
+      const std::size_t copied = out.CopyFrom(wad.file().fd(), from, at, n);
+      from += static_cast<std::int64_t>(copied);
+      at += static_cast<std::int64_t>(copied);
+      inKernel = copied == n;
+      continue;
+    }
+    if (buffer.empty()) buffer.resize(kChunk);
     wad.file().ReadAt(from, buffer.data(), n, "the WAD data");
     out.WriteAt(at, buffer.data(), n);
     from += static_cast<std::int64_t>(n);
