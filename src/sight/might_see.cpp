@@ -139,6 +139,19 @@ MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int 
 
 bool AnyBoxReaches(const MightSee& mightSee, const std::uint64_t* set, const std::uint64_t* still,
                    const HalfPlane* planes, int count) {
+  // Each half-plane as dx * y - dy * x + c >= 0 (equal to Cross(a, b, .)),
+  // with the box corner that makes it largest chosen once.
+  struct Plane {
+    std::int64_t dx, dy, c;
+    bool maxY, minX;
+  };
+  Plane eq[kMaxHalfPlanes];
+  count = std::min(count, kMaxHalfPlanes);
+  for (int h = 0; h < count; ++h) {
+    const std::int64_t dx = std::int64_t{planes[h].b.x} - planes[h].a.x;
+    const std::int64_t dy = std::int64_t{planes[h].b.y} - planes[h].a.y;
+    eq[h] = {dx, dy, dy * planes[h].a.x - dx * planes[h].a.y, dx > 0, dy > 0};
+  }
   const std::size_t words = mightSee.Words();
   for (std::size_t i = 0; i < words; ++i) {
     std::uint64_t bits = set[i] & still[i];
@@ -149,12 +162,10 @@ bool AnyBoxReaches(const MightSee& mightSee, const std::uint64_t* set, const std
       if (box.minX > box.maxX) continue;  // a sector without lines
       bool reaches = true;
       for (int h = 0; h < count && reaches; ++h) {
-        // The largest Cross(a, b, x) over the box's corners.
-        const std::int64_t dx = std::int64_t{planes[h].b.x} - planes[h].a.x;
-        const std::int64_t dy = std::int64_t{planes[h].b.y} - planes[h].a.y;
-        const std::int64_t y = dx > 0 ? box.maxY : box.minY;
-        const std::int64_t x = dy > 0 ? box.minX : box.maxX;
-        reaches = dx * (y - planes[h].a.y) - dy * (x - planes[h].a.x) >= 0;
+        const Plane& e = eq[h];
+        const std::int64_t y = e.maxY ? box.maxY : box.minY;
+        const std::int64_t x = e.minX ? box.minX : box.maxX;
+        reaches = e.dx * y - e.dy * x + e.c >= 0;
       }
       if (!reaches) continue;
       const std::int32_t end = mightSee.FirstPortal(s + 1);
@@ -162,8 +173,9 @@ bool AnyBoxReaches(const MightSee& mightSee, const std::uint64_t* set, const std
         const MightSee::Segment& segment = mightSee.SegmentOf(p);
         bool enters = true;
         for (int h = 0; h < count && enters; ++h) {
-          enters = Cross(planes[h].a, planes[h].b, segment.p1) >= 0 ||
-                   Cross(planes[h].a, planes[h].b, segment.p2) >= 0;
+          const Plane& e = eq[h];
+          enters = e.dx * segment.p1.y - e.dy * segment.p1.x + e.c >= 0 ||
+                   e.dx * segment.p2.y - e.dy * segment.p2.x + e.c >= 0;
         }
         if (enters) return true;
       }

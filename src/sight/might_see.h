@@ -67,6 +67,10 @@ struct HalfPlane {
   model::MapPoint b;
 };
 
+// The most half-planes AnyBoxReaches tests (more are ignored, which only
+// weakens the test).
+constexpr int kMaxHalfPlanes = 4;
+
 // True when some sector of `set` AND `still` may be entered by a sight line
 // running within the intersection of the `count` half-planes: its box, and
 // then one of its portals (sight enters a sector only through one), reaches
