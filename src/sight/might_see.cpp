@@ -27,9 +27,12 @@ struct LineEq {
   std::int64_t operator()(MapPoint x) const { return a * x.x + b * x.y + c; }
 };
 
-// A portal with the equation of its own line.
+// A portal: its ends, the sector it leads into and the equation of its
+// own line, all in one place so that a flood reads them without chasing
+// the list nodes.
 struct Portal {
-  const LineNode* line;
+  MapPoint p1, p2;
+  std::int32_t sector;
   LineEq eq;
 };
 
@@ -37,8 +40,7 @@ struct Portal {
 // can cross r afterwards: r must have an end on or left of q's line (beyond
 // q), and q an end on or right of r's line (on the side r is entered from).
 bool MayFollow(const Portal& q, const Portal& r) {
-  return (q.eq(r.line->p1) >= 0 || q.eq(r.line->p2) >= 0) &&
-         (r.eq(q.line->p1) <= 0 || r.eq(q.line->p2) <= 0);
+  return (q.eq(r.p1) >= 0 || q.eq(r.p2) >= 0) && (r.eq(q.p1) <= 0 || r.eq(q.p2) <= 0);
 }
 
 // The bounds of the straight lines that cross q and then r1 (each from its
@@ -48,14 +50,14 @@ bool MayFollow(const Portal& q, const Portal& r) {
 struct Wedge {
   LineEq left, right;
   bool useLeft = false, useRight = false;
-  Wedge(const LineNode& q, const LineNode& r1) {
+  Wedge(const Portal& q, const Portal& r1) {
     left = LineEq(q.p1, r1.p2);
     useLeft = left(r1.p1) >= 0 && left(q.p2) <= 0;
     right = LineEq(q.p2, r1.p1);
     useRight = right(r1.p2) <= 0 && right(q.p1) >= 0;
   }
   // False when r2 lies wholly outside a bound.
-  bool Admits(const LineNode& r2) const {
+  bool Admits(const Portal& r2) const {
     if (useLeft && left(r2.p1) < 0 && left(r2.p2) < 0) return false;
     return !(useRight && right(r2.p1) > 0 && right(r2.p2) > 0);
   }
@@ -71,7 +73,7 @@ MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int 
   for (std::int32_t s = 0; s < n; ++s) {
     first_[s] = static_cast<std::int32_t>(lines.size());
     for (const LineNode* p = sectors[s].portals; p != nullptr; p = p->next) {
-      lines.push_back({p, LineEq(p->p1, p->p2)});
+      lines.push_back({p->p1, p->p2, p->sector, LineEq(p->p1, p->p2)});
     }
   }
   boxes_.resize(static_cast<std::size_t>(n));
@@ -90,38 +92,61 @@ MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int 
   const auto portals = static_cast<std::int32_t>(lines.size());
   first_[n] = portals;
   segments_.reserve(lines.size());
-  for (const Portal& p : lines) segments_.push_back({p.line->p1, p.line->p2});
+  for (const Portal& p : lines) segments_.push_back({p.p1, p.p2});
   if (static_cast<std::size_t>(portals) * words_ * sizeof(std::uint64_t) > maxBytes) return;
   bits_.assign(static_cast<std::size_t>(portals) * words_, 0);
   // The flood goes from portal to portal: a portal r2 may follow r1 on a
   // line that crossed q first only when it passes the tests against q, r1
-  // and the pair of them. Each thread floods every threads-th portal.
+  // and the pair of them. The test against r1 alone does not depend on q,
+  // so each portal's followers that pass it are listed once for all floods.
+  std::vector<std::int32_t> followFirst(static_cast<std::size_t>(portals) + 1, 0);
+  std::vector<std::int32_t> follow;
+  for (std::int32_t r1 = 0; r1 < portals; ++r1) {
+    followFirst[r1] = static_cast<std::int32_t>(follow.size());
+    const std::int32_t x = lines[r1].sector;
+    for (std::int32_t r2 = first_[x]; r2 < first_[x + 1]; ++r2) {
+      if (MayFollow(lines[r1], lines[r2])) follow.push_back(r2);
+    }
+  }
+  followFirst[portals] = static_cast<std::int32_t>(follow.size());
+  // Each thread floods every threads-th portal. A portal is looked at once
+  // per flood: it is pushed when it passes, and a portal that fails the
+  // test against q alone can never pass in that flood, so it is set aside
+  // too; only a portal that failed the wedge of one r1 is tried again.
   auto flood = [&](std::int32_t from) {
-    std::vector<std::int32_t> seen(static_cast<std::size_t>(portals), -1);
+    std::vector<std::int32_t> seenStore(static_cast<std::size_t>(portals), -1);
     std::vector<std::int32_t> stack;
+    std::int32_t* const seen = seenStore.data();
+    const Portal* const all = lines.data();
+    const std::int32_t* const followers = follow.data();
+    const std::int32_t* const followStart = followFirst.data();
     for (std::int32_t qi = from; qi < portals; qi += threads) {
-      const Portal& q = lines[qi];
+      const Portal& q = all[qi];
       std::uint64_t* set = &bits_[static_cast<std::size_t>(qi) * words_];
       auto add = [&](std::int32_t s) {
         set[static_cast<std::uint32_t>(s) >> 6] |= std::uint64_t{1} << (s & 63);
       };
-      add(q.line->sector);
-      for (std::int32_t ri = first_[q.line->sector]; ri < first_[q.line->sector + 1]; ++ri) {
-        if (MayFollow(q, lines[ri])) {
+      add(q.sector);
+      for (std::int32_t ri = first_[q.sector]; ri < first_[q.sector + 1]; ++ri) {
+        if (MayFollow(q, all[ri])) {
           seen[ri] = qi;
           stack.push_back(ri);
         }
       }
       while (!stack.empty()) {
-        const Portal& r1 = lines[stack.back()];
+        const std::int32_t r1i = stack.back();
+        const Portal& r1 = all[r1i];
         stack.pop_back();
-        const std::int32_t x = r1.line->sector;
-        add(x);
-        const Wedge wedge(*q.line, *r1.line);
-        for (std::int32_t ri = first_[x]; ri < first_[x + 1]; ++ri) {
+        add(r1.sector);
+        const Wedge wedge(q, r1);
+        const std::int32_t end = followStart[r1i + 1];
+        for (std::int32_t f = followStart[r1i]; f < end; ++f) {
+          const std::int32_t ri = followers[f];
           if (seen[ri] == qi) continue;
-          const Portal& r2 = lines[ri];
-          if (MayFollow(q, r2) && MayFollow(r1, r2) && wedge.Admits(*r2.line)) {
+          const Portal& r2 = all[ri];
+          if (!MayFollow(q, r2)) {
+            seen[ri] = qi;
+          } else if (wedge.Admits(r2)) {
             seen[ri] = qi;
             stack.push_back(ri);
           }

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <random>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "sight/geometry.h"
 #include "sight/might_see.h"
@@ -130,6 +132,89 @@ LevelBuilder Grid(int columns, int rows, unsigned seed) {
     }
   }
   return level;
+}
+
+// The might-see sets by a plain flood that tests every pair of portals
+// with cross products, one string of member sectors per portal.
+std::vector<std::string> PlainMightSee(const model::SectorTable& sectors) {
+  std::vector<const model::LineNode*> portals;
+  std::vector<std::size_t> first;
+  for (std::int32_t s = 0; s < sectors.Count(); ++s) {
+    first.push_back(portals.size());
+    for (const model::LineNode* p = sectors[s].portals; p != nullptr; p = p->next) {
+      portals.push_back(p);
+    }
+  }
+  first.push_back(portals.size());
+  auto mayFollow = [](const model::LineNode& q, const model::LineNode& r) {
+    return (Cross(q.p1, q.p2, r.p1) >= 0 || Cross(q.p1, q.p2, r.p2) >= 0) &&
+           (Cross(r.p1, r.p2, q.p1) <= 0 || Cross(r.p1, r.p2, q.p2) <= 0);
+  };
+  auto wedgeAdmits = [](const model::LineNode& q, const model::LineNode& r1,
+                        const model::LineNode& r2) {
+    const bool useLeft = Cross(q.p1, r1.p2, r1.p1) >= 0 && Cross(q.p1, r1.p2, q.p2) <= 0;
+    const bool useRight = Cross(q.p2, r1.p1, r1.p2) <= 0 && Cross(q.p2, r1.p1, q.p1) >= 0;
+    return !(useLeft && Cross(q.p1, r1.p2, r2.p1) < 0 && Cross(q.p1, r1.p2, r2.p2) < 0) &&
+           !(useRight && Cross(q.p2, r1.p1, r2.p1) > 0 && Cross(q.p2, r1.p1, r2.p2) > 0);
+  };
+  std::vector<std::string> sets;
+  for (const model::LineNode* q : portals) {
+    std::vector<bool> member(static_cast<std::size_t>(sectors.Count()), false);
+    std::vector<bool> seen(portals.size(), false);
+    std::vector<std::size_t> stack;
+    member[q->sector] = true;
+    for (std::size_t r = first[q->sector]; r < first[q->sector + 1]; ++r) {
+      if (mayFollow(*q, *portals[r])) {
+        seen[r] = true;
+        stack.push_back(r);
+      }
+    }
+    while (!stack.empty()) {
+      const model::LineNode& r1 = *portals[stack.back()];
+      stack.pop_back();
+      member[r1.sector] = true;
+      for (std::size_t r = first[r1.sector]; r < first[r1.sector + 1]; ++r) {
+        const model::LineNode& r2 = *portals[r];
+        if (!seen[r] && mayFollow(*q, r2) && mayFollow(r1, r2) && wedgeAdmits(*q, r1, r2)) {
+          seen[r] = true;
+          stack.push_back(r);
+        }
+      }
+    }
+    std::string text;
+    for (std::int32_t s = 0; s < sectors.Count(); ++s) {
+      if (member[s]) text += std::to_string(s) + " ";
+    }
+    sets.push_back(text);
+  }
+  return sets;
+}
+
+TEST(PruningTest, MightSeeSetsEqualAPlainFlood) {
+  std::vector<std::unique_ptr<model::SectorTable>> levels;
+  for (unsigned seed : {1u, 2u, 3u}) levels.push_back(test::BuildModel(Grid(9, 8, seed)));
+  for (const char* file : {"joined-window.wad", "fan-tie.wad", "row46.wad"}) {
+    levels.push_back(test::LoadModel(std::string(ZYK_FIXTURES_DIR) + "/" + file));
+  }
+  for (std::size_t l = 0; l < levels.size(); ++l) {
+    SCOPED_TRACE(l);
+    model::SectorTable& sectors = *levels[l];
+    model::CompactLineLists(sectors);
+    const std::vector<std::string> expected = PlainMightSee(sectors);
+    for (int threads : {1, 3}) {
+      const MightSee mightSee(sectors, std::size_t{1} << 24, threads);
+      ASSERT_TRUE(mightSee.Enabled());
+      for (std::size_t p = 0; p < expected.size(); ++p) {
+        std::string text;
+        for (std::int32_t s = 0; s < sectors.Count(); ++s) {
+          if ((mightSee.Set(static_cast<std::int32_t>(p))[s / 64] >> (s % 64)) & 1u) {
+            text += std::to_string(s) + " ";
+          }
+        }
+        ASSERT_EQ(text, expected[p]) << "portal " << p << ", " << threads << " threads";
+      }
+    }
+  }
 }
 
 TEST(PruningTest, PrunedSweepsMarkWhatUnprunedSweepsMark) {
