@@ -33,42 +33,58 @@ TempDir::~TempDir() {
 
 namespace {
 
-RunResult Run(const std::vector<std::string>& args, const std::string& cwd,
-              const std::vector<std::string>& env, long fileSizeLimit, int uid = -1) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) throw std::runtime_error("pipe failed");
+// What the child sets up before it becomes zyk.
+struct ChildSetup {
+  int output = -1;  // stdout and stderr (-1: /dev/null)
+  std::vector<std::string> env;
+  long fileSizeLimit = -1;
+  int uid = -1;
+};
+
+// Starts zyk in `cwd` with `args`, stdin from /dev/null and no display;
+// returns its pid.
+pid_t ForkZyk(const std::vector<std::string>& args, const std::string& cwd,
+              const ChildSetup& setup) {
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    const int devnull = open("/dev/null", O_RDONLY);
-    dup2(devnull, 0);
-    dup2(pipefd[1], 1);
-    dup2(pipefd[1], 2);
-    close(pipefd[0]);
-    close(pipefd[1]);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-    if (fileSizeLimit >= 0) {
-      const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    if (uid >= 0) {
-      // Group first: once the user is changed, the group can no longer be.
-      if (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(uid)) != 0 ||
-          setuid(static_cast<uid_t>(uid)) != 0) {
-        _exit(126);
-      }
-    }
-    std::vector<char*> argv;
-    std::string binary = ZYK_BINARY;
-    argv.push_back(binary.data());
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
+  if (pid != 0) return pid;
+  if (chdir(cwd.c_str()) != 0) _exit(127);
+  const int devnull = open("/dev/null", O_RDWR);
+  const int output = setup.output >= 0 ? setup.output : devnull;
+  dup2(devnull, 0);
+  dup2(output, 1);
+  dup2(output, 2);
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  for (const std::string& e : setup.env) putenv(const_cast<char*>(e.c_str()));
+  if (setup.fileSizeLimit >= 0) {
+    const auto size = static_cast<rlim_t>(setup.fileSizeLimit);
+    const rlimit limit{size, size};
+    setrlimit(RLIMIT_FSIZE, &limit);
   }
+  if (setup.uid >= 0) {
+    // Group first: once the user is changed, the group can no longer be.
+    if (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(setup.uid)) != 0 ||
+        setuid(static_cast<uid_t>(setup.uid)) != 0) {
+      _exit(126);
+    }
+  }
+  std::vector<char*> argv;
+  std::string binary = ZYK_BINARY;
+  argv.push_back(binary.data());
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(binary.c_str(), argv.data());
+  _exit(127);
+}
+
+// Runs zyk to its end and collects its output and exit status.
+RunResult Run(const std::vector<std::string>& args, const std::string& cwd, ChildSetup setup) {
+  int pipefd[2];
+  // Close-on-exec: zyk keeps only the copies on its stdout and stderr.
+  if (pipe2(pipefd, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  setup.output = pipefd[1];
+  const pid_t pid = ForkZyk(args, cwd, setup);
   close(pipefd[1]);
   RunResult result;
   char buf[4096];
@@ -85,38 +101,26 @@ RunResult Run(const std::vector<std::string>& args, const std::string& cwd,
 
 RunResult RunZyk(const std::vector<std::string>& args, const std::string& cwd,
                  const std::vector<std::string>& env) {
-  return Run(args, cwd, env, -1);
+  ChildSetup setup;
+  setup.env = env;
+  return Run(args, cwd, setup);
 }
 
 RunResult RunZykWithFileSizeLimit(const std::vector<std::string>& args, const std::string& cwd,
                                   long fileSizeLimit) {
-  return Run(args, cwd, {}, fileSizeLimit);
+  ChildSetup setup;
+  setup.fileSizeLimit = fileSizeLimit;
+  return Run(args, cwd, setup);
 }
 
 RunResult RunZykAsUser(const std::vector<std::string>& args, const std::string& cwd, int uid) {
-  return Run(args, cwd, {}, -1, uid);
+  ChildSetup setup;
+  setup.uid = uid;
+  return Run(args, cwd, setup);
 }
 
 int StartZyk(const std::vector<std::string>& args, const std::string& cwd) {
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    const int devnull = open("/dev/null", O_RDWR);
-    dup2(devnull, 0);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    std::vector<char*> argv;
-    std::string binary = ZYK_BINARY;
-    argv.push_back(binary.data());
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  return pid;
+  return ForkZyk(args, cwd, {});
 }
 
 std::string FreedoomWad(const std::string& name) {
