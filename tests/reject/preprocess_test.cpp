@@ -272,16 +272,7 @@ std::string RejectRows(const std::string& wad, int sectors, std::vector<std::str
   const test::RunResult run = test::RunZyk(args, dir.path());
   EXPECT_EQ(run.status, 0) << run.output;
   const test::Bytes out = test::ReadFile(dir.File("out.wad"));
-  const test::LumpView reject = test::FindLump(out, "REJECT");
-  std::string rows;
-  for (int f = 0; f < sectors; ++f) {
-    if (f != 0) rows += ' ';
-    for (int t = 0; t < sectors; ++t) {
-      const int k = f * sectors + t;
-      rows += ((out[reject.pos + k / 8] >> (k % 8)) & 1) ? '1' : '0';
-    }
-  }
-  return rows;
+  return test::RejectRows(out, sectors);
 }
 
 TEST(PreprocessRunTest, MergingCoarsensTheTableAndShutDoorsStayApart) {

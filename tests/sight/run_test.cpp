@@ -22,16 +22,7 @@ std::string RejectRows(const std::string& input, int sectors, const std::vector<
   const zyk::test::RunResult run = zyk::test::RunZyk(args, dir.path());
   EXPECT_EQ(run.status, 0) << run.output;
   const Bytes out = zyk::test::ReadFile(dir.File("out.wad"));
-  const zyk::test::LumpView reject = zyk::test::FindLump(out, "REJECT");
-  std::string rows;
-  for (int f = 0; f < sectors; ++f) {
-    if (f != 0) rows += ' ';
-    for (int t = 0; t < sectors; ++t) {
-      const int k = f * sectors + t;
-      rows += ((out[reject.pos + k / 8] >> (k % 8)) & 1) ? '1' : '0';
-    }
-  }
-  return rows;
+  return zyk::test::RejectRows(out, sectors);
 }
 
 TEST(RunTest, LengthAndDoorLimitsOnARowOfRooms) {

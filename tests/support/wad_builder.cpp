@@ -230,4 +230,17 @@ LumpView FindLump(const Bytes& wad, const std::string& name, const std::string& 
   return {};
 }
 
+std::string RejectRows(const Bytes& wad, int sectors) {
+  const LumpView reject = FindLump(wad, "REJECT");
+  std::string rows;
+  for (int f = 0; f < sectors; ++f) {
+    if (f != 0) rows += ' ';
+    for (int t = 0; t < sectors; ++t) {
+      const int k = f * sectors + t;
+      rows += ((wad[static_cast<std::size_t>(reject.pos + k / 8)] >> (k % 8)) & 1) ? '1' : '0';
+    }
+  }
+  return rows;
+}
+
 }  // namespace zyk::test

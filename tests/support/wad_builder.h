@@ -100,4 +100,8 @@ struct LumpView {
 };
 LumpView FindLump(const Bytes& wad, const std::string& name, const std::string& marker = "");
 
+// The REJECT lump of a WAD image with `sectors` sectors as text: one row of
+// '0'/'1' per viewing sector, rows separated by spaces.
+std::string RejectRows(const Bytes& wad, int sectors);
+
 }  // namespace zyk::test
