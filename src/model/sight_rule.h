@@ -32,8 +32,8 @@ struct SightRule {
   MapPoint keyP2;
 };
 
-// The lines closed by active rules, one list per sector (the spec's
-// `blockedLines`). Held by each search, never shared between threads.
+// The lines closed by active rules, one list per sector (`blockedLines`).
+// Held by each search, never shared between threads.
 // Every list is empty between source lines.
 class BlockedLines {
  public:
