@@ -14,6 +14,7 @@
 #include "sight/line_table.h"
 #include "sight/might_see.h"
 #include "sight/sweep_knowledge.h"
+#include "sight/wall_program.h"
 
 namespace zyk::sight {
 
@@ -156,8 +157,9 @@ std::vector<const ViewNode*> ChainSnapshot(const ViewNode* head) {
 // Looks through portal q of `via` (the sector just reached) into the sector
 // beyond: counts the path, applies the sight rules of `via`, and runs the
 // next step on chains extended by q's ends for `level`.
-void StepThrough(SearchState& st, std::int32_t source, std::int32_t via, const LineNode& q,
-                 ViewNode* left, ViewNode* right, std::int16_t level) {
+void StepThrough(SearchState& st, std::int32_t source, std::int32_t via, std::int32_t enteredBy,
+                 const LineNode& q, std::int32_t portal, ViewNode* left, ViewNode* right,
+                 std::int16_t level) {
   // A straight line crosses a line once at most: a portal already stepped
   // through on this path comes again only in a broken level whose lines
   // cross, where following it could go round forever.
@@ -185,8 +187,11 @@ void StepThrough(SearchState& st, std::int32_t source, std::int32_t via, const L
     const NodePool::Mark mark = st.chains.pool().Top();
     ViewNode* nextLeft = st.chains.ExtendLeft(left, q.p1, level);
     ViewNode* nextRight = st.chains.ExtendRight(right, q.p2, level);
-    SearchSight(st, source, q.sector, left, right, nextLeft, nextRight, st.lines->Begin(via),
-                st.lines->End(via), level);
+    const std::size_t programMark = st.programs->Mark();
+    const std::uint32_t program = st.programs->Program(
+        enteredBy, portal, Live(left)->point, Live(right)->point, nextLeft->point, nextRight->point);
+    SearchSight(st, source, q.sector, left, right, nextLeft, nextRight, portal, program, level);
+    st.programs->Drop(programMark);
     st.chains.pool().Release(mark);
 #ifdef ZYK_POISON_NODES
     if (ChainSnapshot(left) != leftBefore || ChainSnapshot(right) != rightBefore) {
@@ -203,9 +208,8 @@ void StepThrough(SearchState& st, std::int32_t source, std::int32_t via, const L
 // after narrowing the corridor to the sight lines that pass the wall on one
 // side, having searched the other side first when the wall stands free.
 void SplitAtWall(SearchState& st, std::int32_t source, std::int32_t target, ViewNode* prevLeft,
-                 ViewNode* prevRight, ViewNode* left, ViewNode* right, const TableLine* wall,
-                 const TableLine* wallsEnd, std::int16_t level) {
-  const TableLine& w = *wall;
+                 ViewNode* prevRight, ViewNode* left, ViewNode* right, const WallStep& w,
+                 std::int32_t enteredBy, std::uint32_t step, std::int16_t level) {
   const MapPoint k = left->point, m = right->point;
   const bool mend = st.limits.mends.fanExcludesOppositeHead;
   auto inLeftFan = [&](MapPoint x) {
@@ -235,7 +239,7 @@ void SplitAtWall(SearchState& st, std::int32_t source, std::int32_t target, View
     const NodePool::Mark mark = st.chains.pool().Top();
     st.chains.InsertLeft(left, w.p1, inner);
     if (!inLeftFan(w.p2)) st.chains.InsertLeft(left, w.p2, inner);
-    SearchSight(st, source, target, prevLeft, prevRight, left, right, wall + 1, wallsEnd, inner);
+    SearchSight(st, source, target, prevLeft, prevRight, left, right, enteredBy, step + 1, inner);
 #ifdef ZYK_POISON_NODES
     if (left->next != leftNext || right->next != rightNext) ReportChainChanged("split");
 #endif
@@ -252,122 +256,32 @@ void SplitAtWall(SearchState& st, std::int32_t source, std::int32_t target, View
   }
 }
 
-// Walks the lines of the crossed sector T and narrows, splits or blocks the
-// corridor A->B ... K->M. True when a line blocks every sight line.
+// Runs the wall walk of the crossed sector T from step `step` of its
+// program: narrows, splits or blocks the corridor A->B ... K->M. True when
+// a line blocks every sight line.
 bool WallsBlock(SearchState& st, std::int32_t source, std::int32_t target, ViewNode* prevLeft,
-                ViewNode* prevRight, ViewNode* left, ViewNode* right, const TableLine* walls,
-                const TableLine* wallsEnd, std::int16_t level) {
-  const MapPoint a = Live(prevLeft)->point, b = Live(prevRight)->point;
-  const MapPoint k = Live(left)->point, m = Live(right)->point;
-  const SearchMends& mends = st.limits.mends;
-  ViewChains& chains = st.chains;
-  const CorridorClassifier corridor(a, b, k, m);
-  // The box around the four corners: a line with the whole box strictly on
-  // one side has the corners so too, which is what CorridorAsideOfLine tests.
-  const std::int64_t minX = std::min({a.x, b.x, k.x, m.x}), maxX = std::max({a.x, b.x, k.x, m.x});
-  const std::int64_t minY = std::min({a.y, b.y, k.y, m.y}), maxY = std::max({a.y, b.y, k.y, m.y});
-  for (const TableLine* w = walls; w != wallsEnd; ++w) {
-    const MapPoint p1 = w->p1, p2 = w->p2;
-    const LineEquation& line = w->eq;
-    const std::int64_t boxMax =
-        line.a * (line.a > 0 ? maxX : minX) + line.b * (line.b > 0 ? maxY : minY) + line.c;
-    if (boxMax < 0) continue;
-    const std::int64_t boxMin =
-        line.a * (line.a > 0 ? minX : maxX) + line.b * (line.b > 0 ? minY : maxY) + line.c;
-    if (boxMin > 0) continue;
-    // T's exit portal and T's twin of the entry line never narrow the corridor.
-    if (PointsEqual(p1, k) && PointsEqual(p2, m)) continue;
-    if (PointsEqual(p1, b) && PointsEqual(p2, a)) continue;
-    if (mends.passLinesBehindEntry && corridor.EntrySide(p1) <= 0 &&
-        corridor.EntrySide(p2) <= 0) {
-      continue;
-    }
-    if (CorridorAsideOfLine(line, k, m, b, a)) continue;
-    int k1 = corridor.Classify(p1);
-    int k2 = corridor.Classify(p2);
-    MapPoint x1 = p1, x2 = p2;
-    if (k1 > k2) {
-      std::swap(k1, k2);
-      std::swap(x1, x2);
-    }
-    switch (k1 * 10 + k2) {
-      case 15:
-      case 25:
-        if (Cross(x1, x2, m) <= 0) {
-          chains.InsertRight(right, x2, level);
-        } else {
-          chains.InsertLeft(left, x2, level);
-        }
+                ViewNode* prevRight, ViewNode* left, ViewNode* right, std::int32_t enteredBy,
+                std::uint32_t step, std::int16_t level) {
+  for (;; ++step) {
+    // A copy: a split adds programs, which may move the steps.
+    const WallStep w = st.programs->Step(step);
+    switch (w.op) {
+      case WallOp::kInsertLeft:
+        st.chains.InsertLeft(left, w.p1, level);
         break;
-      case 16:
-        if (Cross(x2, x1, k) < 0) return true;
+      case WallOp::kInsertRight:
+        st.chains.InsertRight(right, w.p1, level);
         break;
-      case 18:
-      case 19:
-        if (Cross(x2, x1, k) < 0 && Cross(x1, x2, b) < 0) return true;
+      case WallOp::kSplit:
+        SplitAtWall(st, source, target, prevLeft, prevRight, left, right, w, enteredBy, step,
+                    level);
         break;
-      case 24:
-        if (Cross(x1, x2, k) < 0) return true;
-        break;
-      case 26:
-        if (Cross(x1, m, x2) < 0) return true;
-        break;
-      case 34:
-        if (Cross(x1, x2, m) < 0) return true;
-        break;
-      case 35:
-        if (PointsEqual(x2, k)) {
-          chains.InsertLeft(left, x2, level);
-        } else {
-          chains.InsertRight(right, x2, level);
-        }
-        break;
-      case 37:
-      case 38:
-        if (Cross(x1, x2, m) < 0 && Cross(x2, x1, a) < 0) return true;
-        break;
-      case 45:
-        chains.InsertLeft(left, x2, level);
-        break;
-      case 46:
-        if (Cross(x1, x2, b) < 0 || Cross(x1, x2, a) < 0) {
-          if (mends.wallAcrossBlocksOnEitherEnd) {
-            if (Cross(x2, x1, k) < 0 || Cross(x2, x1, m) < 0) return true;
-          } else if (Cross(x2, x1, k) < 0) {
-            return true;
-          }
-        } else if (!mends.wallAcrossBlocksOnEitherEnd && Cross(x2, x1, m) < 0) {
-          return true;
-        }
-        break;
-      case 48:
-      case 49:
-        if (Cross(x1, x2, b) <= 0 && Cross(x1, k, x2) < 0) return true;
-        break;
-      case 55:
-        SplitAtWall(st, source, target, prevLeft, prevRight, left, right, w, wallsEnd, level);
-        break;
-      case 56:
-        chains.InsertRight(right, x1, level);
-        break;
-      case 57:
-      case 58:
-      case 59:
-        if (Cross(x2, x1, a) <= 0) {
-          chains.InsertLeft(left, x1, level);
-        } else {
-          chains.InsertRight(right, x1, level);
-        }
-        break;
-      case 67:
-      case 68:
-        if (Cross(x2, x1, a) <= 0 && Cross(x1, x2, m) < 0) return true;
-        break;
-      default:
-        break;
+      case WallOp::kBlock:
+        return true;
+      case WallOp::kEnd:
+        return false;
     }
   }
-  return false;
 }
 
 // The half-planes that every sector found beyond the sight window reaches
@@ -415,14 +329,15 @@ bool NothingLeftToFind(SearchState& st, std::int32_t target, const Window& windo
 bool SearchOutput::MapShown() const { return display != nullptr && display->Shown(); }
 
 void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, ViewNode* prevLeft,
-                 ViewNode* prevRight, ViewNode* left, ViewNode* right,
-                 const TableLine* walls, const TableLine* wallsEnd, std::int16_t level) {
+                 ViewNode* prevRight, ViewNode* left, ViewNode* right, std::int32_t enteredBy,
+                 std::uint32_t program, std::int16_t level) {
   Window window;
   const bool open = st.doorCount < st.limits.doorLimit;
   if (!open) st.cut = true;
-  if (open && ComputeWindow(left, right, window) &&
+  // A walk whose first step blocks ends the step whatever the window is.
+  if (open && st.programs->Step(program).op != WallOp::kBlock && ComputeWindow(left, right, window) &&
       !(st.prune && st.pathLength > 3 && NothingLeftToFind(st, target, window, left, right)) &&
-      !WallsBlock(st, source, target, prevLeft, prevRight, left, right, walls, wallsEnd, level) &&
+      !WallsBlock(st, source, target, prevLeft, prevRight, left, right, enteredBy, program, level) &&
       ComputeWindow(left, right, window)) {
     const MapPoint k = left->point, m = right->point;
     const bool shown = st.output.MapShown();
@@ -455,8 +370,8 @@ void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, View
                          planeCount)) {
         portals = nullptr;
       }
-      index = st.knowledge->Portals().FirstPortal(target);
     }
+    index = st.programs->FirstPortal(target);
     const PortalAdmission admission(window.nearLeft, window.nearRight, window.farLeft,
                                     window.farRight, k, m);
     for (const LineNode* q = portals; q != nullptr; q = q->next, ++index) {
@@ -485,7 +400,7 @@ void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, View
 
         if (mayClear) {
           ++st.pathLength;
-          StepThrough(st, source, target, *q, left, right, next);
+          StepThrough(st, source, target, enteredBy, *q, index, left, right, next);
           --st.pathLength;
         }
       }
@@ -516,13 +431,12 @@ void FirstStep(SearchState& st, std::int32_t source, std::int32_t t, std::int32_
   Mark(st, t);
   const MapPoint a = Live(left)->point, b = Live(right)->point;
   const bool shown = st.output.MapShown();
-  std::int32_t index = 0;
+  std::int32_t index = st.programs->FirstPortal(t);
   if (st.prune) {
     const MightSee& portals = st.knowledge->Portals();
     ReachSlot(st, 3);
     const std::uint64_t* set = portals.Set(sourceLine);
     std::copy(set, set + st.knowledge->Words(), ReachSlot(st, 2));
-    index = portals.FirstPortal(t);
   }
   const PortalAdmission admission(a, b, a, b, a, b);
   for (const LineNode* q = tRecord.portals; q != nullptr; q = q->next, ++index) {
@@ -566,8 +480,11 @@ void FirstStep(SearchState& st, std::int32_t source, std::int32_t t, std::int32_
       const NodePool::Mark mark = st.chains.pool().Top();
       ViewNode* nextLeft = st.chains.ExtendLeft(left, q->p1, 2);
       ViewNode* nextRight = st.chains.ExtendRight(right, q->p2, 2);
-      SearchSight(st, source, q->sector, left, right, nextLeft, nextRight, st.lines->Begin(t),
-                  st.lines->End(t), 2);
+      const std::size_t programMark = st.programs->Mark();
+      const std::uint32_t program =
+          st.programs->Program(sourceLine, index, a, b, nextLeft->point, nextRight->point);
+      SearchSight(st, source, q->sector, left, right, nextLeft, nextRight, index, program, 2);
+      st.programs->Drop(programMark);
       st.chains.pool().Release(mark);
     }
     if (active) model::WithdrawSightRules(st.sectors, tRecord.sightRules, q->p1, q->p2, st.blocked);
@@ -585,6 +502,9 @@ void SweepSector(SearchState& st, std::int32_t s) {
   if (st.lines == nullptr) {
     st.ownLines = std::make_shared<const LineTable>(st.sectors);
     st.lines = st.ownLines.get();
+  }
+  if (st.programs == nullptr) {
+    st.programs = std::make_shared<WallPrograms>(st.sectors, *st.lines, st.limits.mends);
   }
   const bool shown = st.output.MapShown();
   const bool know = st.knowledge != nullptr && st.knowledge->Enabled();
@@ -611,7 +531,7 @@ void SweepSector(SearchState& st, std::int32_t s) {
     }
   }
   if (!LengthStops(sector, 1)) {
-    std::int32_t index = st.prune ? st.knowledge->Portals().FirstPortal(s) : 0;
+    std::int32_t index = st.programs->FirstPortal(s);
     for (const LineNode* p = sector.portals; p != nullptr; p = p->next, ++index) {
       if (!shown && st.output.console != nullptr) {
         st.output.console->Write("\rCurrent Sector: " + text::NumberText(s) + std::string(50, ' ') +

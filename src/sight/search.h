@@ -13,15 +13,16 @@ namespace zyk::sight {
 // One step of the search from viewing sector `source` into sector
 // `target`, entered from the crossed sector T through its portal from
 // left->point (K) to right->point (M); prevLeft and prevRight are the chain
-// heads at the line through which T was entered (A, B). [walls, wallsEnd)
-// are T's lines (walls, then portals) in state.lines, or their remainder. Marks `target` when some
+// heads at the line through which T was entered (A, B). `enteredBy` is the
+// number of T's portal K->M (see WallPrograms), and `program` the step of
+// the wall walk of T from which on this step walks. Marks `target` when some
 // straight line still reaches it and follows every portal of `target` on.
 // Nodes made for `level` are disposed and every chain link it changed is
 // restored before it returns; pathLength and doorCount come back as they
 // were. Never throws (apart from out-of-memory).
 void SearchSight(SearchState& state, std::int32_t source, std::int32_t target,
                  ViewNode* prevLeft, ViewNode* prevRight, ViewNode* left, ViewNode* right,
-                 const TableLine* walls, const TableLine* wallsEnd, std::int16_t level);
+                 std::int32_t enteredBy, std::uint32_t program, std::int16_t level);
 
 // Sweeps sector `source` into state.marker (which must have been begun for
 // it): its own pair, the sector across each of its portals, and the search

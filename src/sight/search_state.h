@@ -26,6 +26,7 @@ namespace zyk::sight {
 
 class SweepKnowledge;
 class LineTable;
+class WallPrograms;
 
 // Narrow mends of known false rejects, all on in a run. Each can be
 // switched off so that the benchmark can measure what it changes.
@@ -100,6 +101,9 @@ struct SearchState {
   // from the model when the sweep gave none.
   const LineTable* lines = nullptr;
   std::shared_ptr<const LineTable> ownLines;
+  // The wall walk of each pair of portals met so far; made by SweepSector
+  // from `lines` and the mends.
+  std::shared_ptr<WallPrograms> programs;
   // What the sweep knows for pruning, or null: then every path is searched.
   SweepKnowledge* knowledge = nullptr;
   // Whether the search of the current viewing sector leaves alone the paths

@@ -1,5 +1,6 @@
 // The search's pruning: exact line equations, might-see sets, and pruned
-// sweeps that mark exactly what unpruned ones mark.
+// sweeps that mark exactly what unpruned ones mark; and the kept wall walks,
+// which mark the same however they are kept.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +10,10 @@
 #include <vector>
 
 #include "sight/geometry.h"
+#include "sight/line_table.h"
 #include "sight/might_see.h"
+#include "sight/search_state.h"
+#include "sight/wall_program.h"
 #include "sight_maps.h"
 
 namespace zyk::sight {
@@ -234,6 +238,119 @@ TEST(PruningTest, PrunedSweepsMarkWhatUnprunedSweepsMark) {
     auto a = test::LoadModel(path);
     auto b = test::LoadModel(path);
     EXPECT_EQ(test::Rows(*test::Sweep(*a, pruned)), test::Rows(*test::Sweep(*b)));
+  }
+}
+
+TEST(PruningTest, AWallProgramIsTheSameHoweverItIsKept) {
+  auto sectors = test::BuildModel(Grid(9, 8, 4));
+  model::CompactLineLists(*sectors);
+  const LineTable lines(*sectors);
+  const SearchMends mends;
+  // Every pair of a portal into a sector and a portal of that sector.
+  struct Pair {
+    std::int32_t entry, exit;
+    MapPoint a, b, k, m;
+  };
+  std::vector<const model::LineNode*> portals;
+  for (std::int32_t s = 0; s < sectors->Count(); ++s) {
+    for (const model::LineNode* p = (*sectors)[s].portals; p != nullptr; p = p->next) {
+      portals.push_back(p);
+    }
+  }
+  WallPrograms reference(*sectors, lines, mends);
+  std::vector<Pair> pairs;
+  for (std::size_t e = 0; e < portals.size(); ++e) {
+    const std::int32_t t = portals[e]->sector;
+    for (std::int32_t x = reference.FirstPortal(t); x < reference.FirstPortal(t + 1); ++x) {
+      pairs.push_back({static_cast<std::int32_t>(e), x, portals[e]->p1, portals[e]->p2,
+                       portals[x]->p1, portals[x]->p2});
+    }
+  }
+  // The steps from `index` on as text; empty when they run past the end.
+  auto text = [](WallPrograms& programs, std::uint32_t index) {
+    std::string steps;
+    for (;; ++index) {
+      if (index >= programs.Mark()) return std::string();
+      const WallStep& w = programs.Step(index);
+      steps += std::to_string(static_cast<int>(w.op)) + "(" + std::to_string(w.p1.x) + "," +
+               std::to_string(w.p1.y) + ") ";
+      if (w.op == WallOp::kBlock || w.op == WallOp::kEnd) return steps;
+    }
+  };
+  auto program = [](WallPrograms& programs, const Pair& p) {
+    return programs.Program(p.entry, p.exit, p.a, p.b, p.k, p.m);
+  };
+  std::vector<std::string> expected;
+  std::size_t splits = 0;
+  for (const Pair& p : pairs) {
+    expected.push_back(text(reference, program(reference, p)));
+    if (expected.back().find(std::to_string(static_cast<int>(WallOp::kSplit))) == 0) ++splits;
+  }
+  EXPECT_GT(splits, 0u);  // the grid has walls standing free in corridors
+  // Kept in the hash map or the direct table, all or up to limits that run
+  // out at different points of the nesting below.
+  std::vector<WallPrograms::Limits> kinds{{0, std::size_t{1} << 20}};
+  for (std::size_t kept = 0; kept < 800; kept += 50) {
+    kinds.push_back({kept % 100 == 0 ? 0 : std::int64_t{1} << 20, kept});
+  }
+  for (const WallPrograms::Limits& limits : kinds) {
+    SCOPED_TRACE(limits.keptSteps);
+    // Three new programs at a time in use, nested as the search nests
+    // them, then every pair asked for once more.
+    WallPrograms programs(*sectors, lines, mends, limits);
+    for (std::size_t i = 0; i + 2 < pairs.size(); i += 3) {
+      std::size_t marks[3];
+      std::uint32_t indices[3];
+      for (std::size_t d = 0; d < 3; ++d) {
+        marks[d] = programs.Mark();
+        indices[d] = program(programs, pairs[i + d]);
+      }
+      for (std::size_t d = 3; d-- > 0;) {
+        ASSERT_EQ(text(programs, indices[d]), expected[i + d]) << "pair " << i + d;
+        programs.Drop(marks[d]);
+      }
+    }
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      const std::size_t mark = programs.Mark();
+      ASSERT_EQ(text(programs, program(programs, pairs[i])), expected[i]) << "pair " << i;
+      programs.Drop(mark);
+    }
+  }
+}
+
+TEST(PruningTest, WallWalksMarkTheSameHoweverTheyAreKept) {
+  // Kept in the direct table (a run's default), in the hash map, made for
+  // one use from the start, and made for one use once a few are kept.
+  struct Case {
+    const char* name;
+    WallPrograms::Limits limits;
+  };
+  const Case cases[] = {
+      {"hash map", {0, std::size_t{1} << 20}},
+      {"one use", {std::int64_t{1} << 20, 0}},
+      {"one use after 40 steps", {0, 40}},
+  };
+  std::vector<test::SweepOptions> options(1);
+  options[0].prune = true;
+  for (const Case& c : cases) {
+    options.push_back(options[0]);
+    options.back().programs = c.limits;
+  }
+  for (unsigned seed : {1u, 2u, 3u}) {
+    const LevelBuilder level = Grid(9, 8, seed);
+    const std::string expected = test::Rows(*test::Sweep(level, options[0]));
+    for (std::size_t i = 1; i < options.size(); ++i) {
+      EXPECT_EQ(test::Rows(*test::Sweep(level, options[i])), expected)
+          << "seed " << seed << ", " << cases[i - 1].name;
+    }
+  }
+  for (const char* file : {"joined-window.wad", "fan-tie.wad", "row46.wad"}) {
+    const std::string path = std::string(ZYK_FIXTURES_DIR) + "/" + file;
+    const std::string expected = test::Rows(*test::Sweep(*test::LoadModel(path), options[0]));
+    for (std::size_t i = 1; i < options.size(); ++i) {
+      EXPECT_EQ(test::Rows(*test::Sweep(*test::LoadModel(path), options[i])), expected)
+          << file << ", " << cases[i - 1].name;
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "sight/search_state.h"
 #include "sight/sweep.h"
 #include "sight/sweep_knowledge.h"
+#include "sight/wall_program.h"
 #include "support/temp_dir.h"
 #include "support/wad_builder.h"
 #include "wad/input_wad.h"
@@ -51,6 +52,8 @@ struct SweepOptions {
   std::function<void(model::SectorTable&)> edit;
   // Prune with might-see and reach sets, as a run does.
   bool prune = false;
+  // How much of the wall walks the search keeps (a run keeps the defaults).
+  WallPrograms::Limits programs;
 };
 
 // Compacts and sweeps the model like a -PERFECT run and returns the matrix.
@@ -68,6 +71,10 @@ inline std::unique_ptr<reject::RejectMatrix> Sweep(model::SectorTable& sectors,
   }
   auto matrix = std::make_unique<reject::RejectMatrix>(sectors.Count());
   SearchState state(sectors, options.limits, 2000);
+  state.ownLines = std::make_shared<const LineTable>(sectors);
+  state.lines = state.ownLines.get();
+  state.programs =
+      std::make_shared<WallPrograms>(sectors, *state.lines, options.limits.mends, options.programs);
   std::unique_ptr<SweepKnowledge> knowledge;
   if (options.prune) {
     knowledge = std::make_unique<SweepKnowledge>(sectors, std::size_t{16} << 20, 1);
