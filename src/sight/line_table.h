@@ -1,6 +1,8 @@
-// Every sector's lines in one array, with their line equations, for the wall walk of the search.
+// Every sector's lines in one array, with their line equations, for the wall walk of the search,
+// and for each portal the portals beyond it that sight through it can go on through.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,12 +19,27 @@ struct TableLine {
   LineEquation eq;
 };
 
+// A portal with its number (portals are numbered sector by sector in the
+// order of the `portals` lists, as in MightSee).
+struct NumberedPortal {
+  const model::LineNode* line;
+  std::int32_t number;
+};
+
 // The `walls` lists of all sectors copied into one contiguous array, in list
 // order, so that the search walks them without chasing pointers and without
-// setting up each line's equation again. Made once the lists are final.
+// setting up each line's equation again; and, for every portal E into a
+// sector X, the portals of X that the search may look through after E. Made
+// once the lists are final.
 class LineTable {
  public:
-  explicit LineTable(const model::SectorTable& sectors) {
+  // At most this many portals are listed after all portals together (16
+  // bytes each); a level that would need more lists every portal of X
+  // after each E.
+  static constexpr std::size_t kMaxFronts = std::size_t{8} << 20;
+
+  explicit LineTable(const model::SectorTable& sectors,
+                     std::size_t maxFronts = kMaxFronts) {
     const std::int32_t n = sectors.Count();
     first_.reserve(static_cast<std::size_t>(n) + 1);
     for (std::int32_t s = 0; s < n; ++s) {
@@ -32,15 +49,74 @@ class LineTable {
       }
     }
     first_.push_back(lines_.size());
+    ListFronts(sectors, maxFronts);
   }
 
   // The lines of `sector`, from Begin up to (not including) End.
   const TableLine* Begin(std::int32_t sector) const { return lines_.data() + first_[sector]; }
   const TableLine* End(std::int32_t sector) const { return lines_.data() + first_[sector + 1]; }
 
+  // Number of the first portal of `sector`; its k-th portal is that plus k.
+  std::int32_t FirstPortal(std::int32_t sector) const { return firstPortal_[sector]; }
+
+  // The portals of the sector X that portal `entry` leads into, in list
+  // order, leaving out those that the search's admission test refuses
+  // whatever the window: a portal of zero length, and one with both ends
+  // on or behind the line of `entry` (Cross(M, K, end) >= 0 for entry
+  // K->M, as the test has it), which is where the test's corridor comes
+  // from. From FrontsBegin up to (not including) FrontsEnd.
+  const NumberedPortal* FrontsBegin(std::int32_t entry) const {
+    return fronts_.data() + frontsFirst_[entry];
+  }
+  const NumberedPortal* FrontsEnd(std::int32_t entry) const {
+    return fronts_.data() + frontsEnd_[entry];
+  }
+
  private:
+  void ListFronts(const model::SectorTable& sectors, std::size_t maxFronts) {
+    const std::int32_t n = sectors.Count();
+    std::vector<NumberedPortal> all;
+    for (std::int32_t s = 0; s < n; ++s) {
+      firstPortal_.push_back(static_cast<std::int32_t>(all.size()));
+      for (const model::LineNode* p = sectors[s].portals; p != nullptr; p = p->next) {
+        all.push_back({p, static_cast<std::int32_t>(all.size())});
+      }
+    }
+    firstPortal_.push_back(static_cast<std::int32_t>(all.size()));
+    std::size_t total = 0;
+    for (const NumberedPortal& e : all) {
+      total += static_cast<std::size_t>(firstPortal_[e.line->sector + 1] -
+                                        firstPortal_[e.line->sector]);
+    }
+    if (total > maxFronts) {
+      // Every portal of X after each portal into X.
+      fronts_ = all;
+      for (const NumberedPortal& e : all) {
+        frontsFirst_.push_back(static_cast<std::size_t>(firstPortal_[e.line->sector]));
+        frontsEnd_.push_back(static_cast<std::size_t>(firstPortal_[e.line->sector + 1]));
+      }
+      return;
+    }
+    for (const NumberedPortal& e : all) {
+      frontsFirst_.push_back(fronts_.size());
+      const LineEquation behind(e.line->p2, e.line->p1);
+      const std::int32_t x = e.line->sector;
+      for (std::int32_t q = firstPortal_[x]; q < firstPortal_[x + 1]; ++q) {
+        const model::LineNode& line = *all[static_cast<std::size_t>(q)].line;
+        if (PointsEqual(line.p1, line.p2)) continue;
+        if (behind(line.p1) >= 0 && behind(line.p2) >= 0) continue;
+        fronts_.push_back(all[static_cast<std::size_t>(q)]);
+      }
+      frontsEnd_.push_back(fronts_.size());
+    }
+  }
+
   std::vector<std::size_t> first_;
   std::vector<TableLine> lines_;
+  std::vector<std::int32_t> firstPortal_;
+  std::vector<std::size_t> frontsFirst_;
+  std::vector<std::size_t> frontsEnd_;
+  std::vector<NumberedPortal> fronts_;
 };
 
 }  // namespace zyk::sight

@@ -356,8 +356,10 @@ void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, View
     // Pruning: a portal is stepped through only while the sectors that every
     // portal of the path up to it might see include one still rejected.
     const bool prune = st.prune;
-    const LineNode* portals = st.sectors[target].portals;
-    std::int32_t index = 0;
+    // Only the portals that the admission test can let through after the
+    // portal K->M came into target.
+    const NumberedPortal* candidate = st.lines->FrontsBegin(enteredBy);
+    const NumberedPortal* candidatesEnd = st.lines->FrontsEnd(enteredBy);
     // Every sector found from here on is touched by a sight line after it
     // has crossed K->M, and between the extreme lines nearLeft->farRight and
     // nearRight->farLeft of the window (each bound used only where the
@@ -368,13 +370,14 @@ void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, View
       planeCount = WedgeOf(window, k, m, planes);
       if (!AnyBoxReaches(st.knowledge->Portals(), BeyondTarget(st, target), st.open, planes,
                          planeCount)) {
-        portals = nullptr;
+        candidate = candidatesEnd;
       }
     }
-    index = st.programs->FirstPortal(target);
     const PortalAdmission admission(window.nearLeft, window.nearRight, window.farLeft,
                                     window.farRight, k, m);
-    for (const LineNode* q = portals; q != nullptr; q = q->next, ++index) {
+    for (; candidate != candidatesEnd; ++candidate) {
+      const LineNode* q = candidate->line;
+      const std::int32_t index = candidate->number;
       const MapPoint p1 = q->p1, p2 = q->p2;
       if (q->sector == source) continue;
       if (!admission.Admits(p1, p2)) continue;
@@ -431,7 +434,6 @@ void FirstStep(SearchState& st, std::int32_t source, std::int32_t t, std::int32_
   Mark(st, t);
   const MapPoint a = Live(left)->point, b = Live(right)->point;
   const bool shown = st.output.MapShown();
-  std::int32_t index = st.programs->FirstPortal(t);
   if (st.prune) {
     const MightSee& portals = st.knowledge->Portals();
     ReachSlot(st, 3);
@@ -439,7 +441,12 @@ void FirstStep(SearchState& st, std::int32_t source, std::int32_t t, std::int32_
     std::copy(set, set + st.knowledge->Words(), ReachSlot(st, 2));
   }
   const PortalAdmission admission(a, b, a, b, a, b);
-  for (const LineNode* q = tRecord.portals; q != nullptr; q = q->next, ++index) {
+  // Only the portals of t that the admission test can let through after
+  // the source line.
+  const NumberedPortal* candidatesEnd = st.lines->FrontsEnd(sourceLine);
+  for (const NumberedPortal* c = st.lines->FrontsBegin(sourceLine); c != candidatesEnd; ++c) {
+    const LineNode* q = c->line;
+    const std::int32_t index = c->number;
     if (q->sector == source) continue;
     if (!admission.Admits(q->p1, q->p2)) continue;
     if (st.trace && shown) {
@@ -531,7 +538,7 @@ void SweepSector(SearchState& st, std::int32_t s) {
     }
   }
   if (!LengthStops(sector, 1)) {
-    std::int32_t index = st.programs->FirstPortal(s);
+    std::int32_t index = st.lines->FirstPortal(s);
     for (const LineNode* p = sector.portals; p != nullptr; p = p->next, ++index) {
       if (!shown && st.output.console != nullptr) {
         st.output.console->Write("\rCurrent Sector: " + text::NumberText(s) + std::string(50, ' ') +

@@ -20,21 +20,18 @@ WallPrograms::WallPrograms(const model::SectorTable& sectors, const LineTable& l
       passLinesBehindEntry_(mends.passLinesBehindEntry),
       wallAcrossBlocksOnEitherEnd_(mends.wallAcrossBlocksOnEitherEnd) {
   const std::int32_t n = sectors.Count();
-  first_.assign(static_cast<std::size_t>(n) + 1, 0);
   std::vector<std::int32_t> into(static_cast<std::size_t>(n), 0);
   for (std::int32_t s = 0; s < n; ++s) {
-    first_[s] = static_cast<std::int32_t>(owner_.size());
     for (const LineNode* p = sectors[s].portals; p != nullptr; p = p->next) {
       owner_.push_back(s);
       entryRank_.push_back(p->sector >= 0 && p->sector < n ? into[p->sector]++ : 0);
     }
   }
-  first_[n] = static_cast<std::int32_t>(owner_.size());
   pairBase_.assign(static_cast<std::size_t>(n), 0);
   std::int64_t slots = 0;
   for (std::int32_t s = 0; s < n; ++s) {
     pairBase_[s] = slots;
-    slots += std::int64_t{into[s]} * (first_[s + 1] - first_[s]);
+    slots += std::int64_t{into[s]} * (lines.FirstPortal(s + 1) - lines.FirstPortal(s));
   }
   if (slots <= limits.denseSlots) {
     start_.assign(static_cast<std::size_t>(slots), -1);
@@ -49,10 +46,11 @@ std::uint32_t WallPrograms::Program(std::int32_t entry, std::int32_t exit, MapPo
   std::int32_t* slot = nullptr;
   std::uint64_t key = 0;
   if (pairBase_[sector] >= 0) {
-    slot = &start_[static_cast<std::size_t>(pairBase_[sector] +
-                                            std::int64_t{entryRank_[entry]} *
-                                                (first_[sector + 1] - first_[sector]) +
-                                            (exit - first_[sector]))];
+    const std::int32_t first = lines_.FirstPortal(sector);
+    slot = &start_[static_cast<std::size_t>(
+        pairBase_[sector] +
+        std::int64_t{entryRank_[entry]} * (lines_.FirstPortal(sector + 1) - first) +
+        (exit - first))];
     if (*slot >= 0) return Kept(static_cast<std::uint32_t>(*slot), sector, a, b, k, m);
   } else {
     key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(entry)) << 32) |

@@ -41,7 +41,7 @@ struct WallStep {
 // same pair of portals always takes the same steps; only the chain work of
 // the steps (and the fan tests of a split) depends on the path.
 //
-// Portals are numbered sector by sector in list order, as in MightSee.
+// Portals are numbered as in LineTable.
 class WallPrograms {
  public:
   // How much is kept: at most `denseSlots` (entry, exit) slots in a table
@@ -57,9 +57,6 @@ class WallPrograms {
   WallPrograms(const model::SectorTable& sectors, const LineTable& lines,
                const SearchMends& mends)
       : WallPrograms(sectors, lines, mends, Limits{}) {}
-
-  // Number of the first portal of `sector`; its k-th portal is that plus k.
-  std::int32_t FirstPortal(std::int32_t sector) const { return first_[sector]; }
 
   // The index of the first step of the walk through the sector that
   // portal `exit` belongs to, entered through portal `entry` (which leads
@@ -92,7 +89,6 @@ class WallPrograms {
   std::size_t keptSteps_;
   bool passLinesBehindEntry_;
   bool wallAcrossBlocksOnEitherEnd_;
-  std::vector<std::int32_t> first_;
   // The sector each portal belongs to, and its rank among the portals
   // leading into the same sector.
   std::vector<std::int32_t> owner_;

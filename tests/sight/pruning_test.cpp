@@ -1,6 +1,6 @@
 // The search's pruning: exact line equations, might-see sets, and pruned
-// sweeps that mark exactly what unpruned ones mark; and the kept wall walks,
-// which mark the same however they are kept.
+// sweeps that mark exactly what unpruned ones mark; and the kept wall walks
+// and portal lists, which mark the same however they are kept.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -261,7 +261,7 @@ TEST(PruningTest, AWallProgramIsTheSameHoweverItIsKept) {
   std::vector<Pair> pairs;
   for (std::size_t e = 0; e < portals.size(); ++e) {
     const std::int32_t t = portals[e]->sector;
-    for (std::int32_t x = reference.FirstPortal(t); x < reference.FirstPortal(t + 1); ++x) {
+    for (std::int32_t x = lines.FirstPortal(t); x < lines.FirstPortal(t + 1); ++x) {
       pairs.push_back({static_cast<std::int32_t>(e), x, portals[e]->p1, portals[e]->p2,
                        portals[x]->p1, portals[x]->p2});
     }
@@ -318,23 +318,27 @@ TEST(PruningTest, AWallProgramIsTheSameHoweverItIsKept) {
   }
 }
 
-TEST(PruningTest, WallWalksMarkTheSameHoweverTheyAreKept) {
-  // Kept in the direct table (a run's default), in the hash map, made for
-  // one use from the start, and made for one use once a few are kept.
+TEST(PruningTest, WallWalksAndPortalListsMarkTheSameHoweverTheyAreKept) {
+  // Wall walks kept in the direct table (a run's default), in the hash
+  // map, made for one use from the start, and made for one use once a few
+  // are kept; every portal of a sector listed after each portal into it.
   struct Case {
     const char* name;
     WallPrograms::Limits limits;
+    std::size_t maxFronts;
   };
   const Case cases[] = {
-      {"hash map", {0, std::size_t{1} << 20}},
-      {"one use", {std::int64_t{1} << 20, 0}},
-      {"one use after 40 steps", {0, 40}},
+      {"hash map", {0, std::size_t{1} << 20}, LineTable::kMaxFronts},
+      {"one use", {std::int64_t{1} << 20, 0}, LineTable::kMaxFronts},
+      {"one use after 40 steps", {0, 40}, LineTable::kMaxFronts},
+      {"all portals", {}, 0},
   };
   std::vector<test::SweepOptions> options(1);
   options[0].prune = true;
   for (const Case& c : cases) {
     options.push_back(options[0]);
     options.back().programs = c.limits;
+    options.back().maxFronts = c.maxFronts;
   }
   for (unsigned seed : {1u, 2u, 3u}) {
     const LevelBuilder level = Grid(9, 8, seed);

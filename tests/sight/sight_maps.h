@@ -54,6 +54,8 @@ struct SweepOptions {
   bool prune = false;
   // How much of the wall walks the search keeps (a run keeps the defaults).
   WallPrograms::Limits programs;
+  // Most portals listed after all portals (0: every portal of a sector after each portal into it).
+  std::size_t maxFronts = LineTable::kMaxFronts;
 };
 
 // Compacts and sweeps the model like a -PERFECT run and returns the matrix.
@@ -71,7 +73,7 @@ inline std::unique_ptr<reject::RejectMatrix> Sweep(model::SectorTable& sectors,
   }
   auto matrix = std::make_unique<reject::RejectMatrix>(sectors.Count());
   SearchState state(sectors, options.limits, 2000);
-  state.ownLines = std::make_shared<const LineTable>(sectors);
+  state.ownLines = std::make_shared<const LineTable>(sectors, options.maxFronts);
   state.lines = state.ownLines.get();
   state.programs =
       std::make_shared<WallPrograms>(sectors, *state.lines, options.limits.mends, options.programs);
