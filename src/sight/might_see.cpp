@@ -163,7 +163,7 @@ MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int 
 }
 
 bool AnyBoxReaches(const MightSee& mightSee, const std::uint64_t* set, const std::uint64_t* still,
-                   const HalfPlane* planes, int count) {
+                   const HalfPlane* planes, int count, std::int32_t* hints) {
   // Each half-plane as dx * y - dy * x + c >= 0 (equal to Cross(a, b, .)),
   // with the box corner that makes it largest chosen once.
   struct Plane {
@@ -177,32 +177,57 @@ bool AnyBoxReaches(const MightSee& mightSee, const std::uint64_t* set, const std
     const std::int64_t dy = std::int64_t{planes[h].b.y} - planes[h].a.y;
     eq[h] = {dx, dy, dy * planes[h].a.x - dx * planes[h].a.y, dx > 0, dy > 0};
   }
+  // True when sector s (in set AND still) may be entered: its box reaches
+  // into every half-plane, and then one of its portals does.
+  auto sectorReaches = [&](std::int32_t s) {
+    const MightSee::Box& box = mightSee.BoxOf(s);
+    if (box.minX > box.maxX) return false;  // a sector without lines
+    for (int h = 0; h < count; ++h) {
+      const Plane& e = eq[h];
+      const std::int64_t y = e.maxY ? box.maxY : box.minY;
+      const std::int64_t x = e.minX ? box.minX : box.maxX;
+      if (e.dx * y - e.dy * x + e.c < 0) return false;
+    }
+    auto enters = [&](std::int32_t p) {
+      const MightSee::Segment& segment = mightSee.SegmentOf(p);
+      for (int h = 0; h < count; ++h) {
+        const Plane& e = eq[h];
+        if (e.dx * segment.p1.y - e.dy * segment.p1.x + e.c < 0 &&
+            e.dx * segment.p2.y - e.dy * segment.p2.x + e.c < 0) {
+          return false;
+        }
+      }
+      return true;
+    };
+    const std::int32_t first = mightSee.FirstPortal(s);
+    const std::int32_t end = mightSee.FirstPortal(s + 1);
+    const std::int32_t hinted = hints != nullptr ? first + hints[s] : end;
+    if (hinted < end && enters(hinted)) return true;
+    for (std::int32_t p = first; p < end; ++p) {
+      if (p != hinted && enters(p)) {
+        if (hints != nullptr) hints[s] = p - first;
+        return true;
+      }
+    }
+    return false;
+  };
+  // The sector that passed last, tried first.
+  const std::int32_t n = mightSee.Sectors();
+  std::int32_t last = -1;
+  if (hints != nullptr && hints[n] >= 0) {
+    last = hints[n];
+    const auto word = static_cast<std::size_t>(last) >> 6;
+    if (((set[word] & still[word]) >> (last & 63) & 1u) != 0 && sectorReaches(last)) return true;
+  }
   const std::size_t words = mightSee.Words();
   for (std::size_t i = 0; i < words; ++i) {
     std::uint64_t bits = set[i] & still[i];
     while (bits != 0) {
       const auto s = static_cast<std::int32_t>(i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
       bits &= bits - 1;
-      const MightSee::Box& box = mightSee.BoxOf(s);
-      if (box.minX > box.maxX) continue;  // a sector without lines
-      bool reaches = true;
-      for (int h = 0; h < count && reaches; ++h) {
-        const Plane& e = eq[h];
-        const std::int64_t y = e.maxY ? box.maxY : box.minY;
-        const std::int64_t x = e.minX ? box.minX : box.maxX;
-        reaches = e.dx * y - e.dy * x + e.c >= 0;
-      }
-      if (!reaches) continue;
-      const std::int32_t end = mightSee.FirstPortal(s + 1);
-      for (std::int32_t p = mightSee.FirstPortal(s); p < end; ++p) {
-        const MightSee::Segment& segment = mightSee.SegmentOf(p);
-        bool enters = true;
-        for (int h = 0; h < count && enters; ++h) {
-          const Plane& e = eq[h];
-          enters = e.dx * segment.p1.y - e.dy * segment.p1.x + e.c >= 0 ||
-                   e.dx * segment.p2.y - e.dy * segment.p2.x + e.c >= 0;
-        }
-        if (enters) return true;
+      if (s != last && sectorReaches(s)) {
+        if (hints != nullptr) hints[n] = s;
+        return true;
       }
     }
   }

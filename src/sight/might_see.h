@@ -31,6 +31,10 @@ class MightSee {
   MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int threads);
 
   bool Enabled() const { return enabled_; }
+  // Number of sectors.
+  std::int32_t Sectors() const { return static_cast<std::int32_t>(boxes_.size()); }
+  // Size of the `hints` array of AnyBoxReaches.
+  std::size_t HintWords() const { return boxes_.size() + 1; }
   // 64-bit words per set (sector s is bit s % 64 of word s / 64).
   std::size_t Words() const { return words_; }
   // Number of the first portal of `sector`; its k-th portal is that plus k.
@@ -76,8 +80,13 @@ constexpr int kMaxHalfPlanes = 4;
 // then one of its portals (sight enters a sector only through one), reaches
 // into every half-plane (each on its own: a necessary test for meeting
 // their intersection).
+// `hints`, when not null, holds what the test keeps from call to call (see
+// HintWords; all zero at first): per sector the portal that last reached
+// into every half-plane, and the sector that last did, each tried first,
+// since nearby tests tend to be passed by the same ones. The order of the
+// tries does not change the answer.
 bool AnyBoxReaches(const MightSee& mightSee, const std::uint64_t* set, const std::uint64_t* still,
-                   const HalfPlane* planes, int count);
+                   const HalfPlane* planes, int count, std::int32_t* hints = nullptr);
 
 // out := a AND b over `words` words; true when out AND still holds a set bit.
 inline bool IntersectAndTest(const std::uint64_t* a, const std::uint64_t* b,

@@ -321,7 +321,8 @@ bool NothingLeftToFind(SearchState& st, std::int32_t target, const Window& windo
   if ((st.open[static_cast<std::uint32_t>(target) >> 6] >> (target & 63)) & 1u) return false;
   HalfPlane planes[3];
   const int count = WedgeOf(window, left->point, right->point, planes);
-  return !AnyBoxReaches(st.knowledge->Portals(), BeyondTarget(st, target), st.open, planes, count);
+  return !AnyBoxReaches(st.knowledge->Portals(), BeyondTarget(st, target), st.open, planes, count,
+                        st.boxHints.data());
 }
 
 }  // namespace
@@ -369,7 +370,7 @@ void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, View
     if (prune) {
       planeCount = WedgeOf(window, k, m, planes);
       if (!AnyBoxReaches(st.knowledge->Portals(), BeyondTarget(st, target), st.open, planes,
-                         planeCount)) {
+                         planeCount, st.boxHints.data())) {
         candidate = candidatesEnd;
       }
     }
@@ -397,7 +398,7 @@ void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, View
           if (mayClear) {
             planes[planeCount] = {p1, p2};
             mayClear = AnyBoxReaches(st.knowledge->Portals(), after, st.open, planes,
-                                     planeCount + 1);
+                                     planeCount + 1, st.boxHints.data());
           }
         }
 
@@ -518,6 +519,7 @@ void SweepSector(SearchState& st, std::int32_t s) {
   st.prune = know && !(st.trace && shown);
   st.cut = false;
   if (know) {
+    st.boxHints.resize(st.knowledge->Portals().HintWords(), 0);
     const std::size_t words = st.knowledge->Words();
     st.unreached.assign(words, ~std::uint64_t{0});
     if (const std::int32_t tail = st.sectors.Count() % 64; tail != 0) {

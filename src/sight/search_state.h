@@ -114,6 +114,8 @@ struct SearchState {
   const std::uint64_t* open = nullptr;
   // The sectors the current viewing sector's sweep has not reached yet.
   std::vector<std::uint64_t> unreached;
+  // Per sector, the portal AnyBoxReaches tries first (see there).
+  std::vector<std::int32_t> boxHints;
   // Set when a length, door or distance limit or a closed line stopped a
   // path of the current viewing sector (its reach set is then incomplete).
   bool cut = false;

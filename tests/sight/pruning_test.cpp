@@ -138,6 +138,46 @@ LevelBuilder Grid(int columns, int rows, unsigned seed) {
   return level;
 }
 
+TEST(PruningTest, BoxTestHintsDoNotChangeTheAnswer) {
+  // Random half-planes through a grid of rooms, random sets of sectors, and
+  // hints kept from call to call: the answer equals the one without hints.
+  auto sectors = test::BuildModel(Grid(9, 8, 5));
+  model::CompactLineLists(*sectors);
+  const MightSee mightSee(*sectors, std::size_t{1} << 20, 1);
+  ASSERT_TRUE(mightSee.Enabled());
+  std::vector<std::int32_t> hints(mightSee.HintWords(), 0);
+  std::mt19937_64 random(11);
+  std::uniform_int_distribution<int> coordinate(-64, 9 * 64 + 64);
+  std::vector<std::uint64_t> set(mightSee.Words()), still(mightSee.Words());
+  int reached = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    for (std::size_t i = 0; i < set.size(); ++i) {
+      set[i] = random() | random();  // most sectors, so that hints are met often
+      still[i] = trial % 3 == 0 ? ~std::uint64_t{0} : random() | random();
+    }
+    // No bit beyond the last sector, as in the search's open sets.
+    if (const int tail = sectors->Count() % 64; tail != 0) {
+      still.back() &= (std::uint64_t{1} << tail) - 1;
+    }
+    HalfPlane planes[kMaxHalfPlanes];
+    const int count = 1 + trial % kMaxHalfPlanes;
+    for (int h = 0; h < count; ++h) {
+      auto point = [&] {
+        return MapPoint{static_cast<std::int16_t>(coordinate(random)),
+                        static_cast<std::int16_t>(coordinate(random))};
+      };
+      planes[h] = {point(), point()};
+    }
+    const bool plain = AnyBoxReaches(mightSee, set.data(), still.data(), planes, count);
+    ASSERT_EQ(AnyBoxReaches(mightSee, set.data(), still.data(), planes, count, hints.data()), plain)
+        << "trial " << trial;
+    reached += plain ? 1 : 0;
+  }
+  // Both answers are met often.
+  EXPECT_GT(reached, 2000);
+  EXPECT_LT(reached, 18000);
+}
+
 // The might-see sets by a plain flood that tests every pair of portals
 // with cross products, one string of member sectors per portal.
 std::vector<std::string> PlainMightSee(const model::SectorTable& sectors) {
