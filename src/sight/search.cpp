@@ -335,11 +335,15 @@ void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, View
   Window window;
   const bool open = st.doorCount < st.limits.doorLimit;
   if (!open) st.cut = true;
-  // A walk whose first step blocks ends the step whatever the window is.
-  if (open && st.programs->Step(program).op != WallOp::kBlock && ComputeWindow(left, right, window) &&
+  // A walk whose first step blocks ends the step whatever the window is;
+  // a walk without steps leaves the chains, and so the window, as they are.
+  const WallOp firstOp = st.programs->Step(program).op;
+  if (open && firstOp != WallOp::kBlock && ComputeWindow(left, right, window) &&
       !(st.prune && st.pathLength > 3 && NothingLeftToFind(st, target, window, left, right)) &&
-      !WallsBlock(st, source, target, prevLeft, prevRight, left, right, enteredBy, program, level) &&
-      ComputeWindow(left, right, window)) {
+      (firstOp == WallOp::kEnd ||
+       (!WallsBlock(st, source, target, prevLeft, prevRight, left, right, enteredBy, program,
+                    level) &&
+        ComputeWindow(left, right, window)))) {
     const MapPoint k = left->point, m = right->point;
     const bool shown = st.output.MapShown();
     Mark(st, target);
