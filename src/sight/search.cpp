@@ -83,11 +83,13 @@ class PortalAdmission {
 
 // The might-see slot of path length `length`, the slot after it made to
 // exist first (growing the slots moves them, so take pointers afterwards).
-std::uint64_t* ReachSlot(SearchState& st, int length) {
+[[gnu::noinline]] void GrowReach(SearchState& st, std::size_t need) { st.reach.resize(need * 2); }
+
+inline std::uint64_t* ReachSlot(SearchState& st, int length) {
   const std::size_t words = st.knowledge->Words();
   const std::size_t need = (static_cast<std::size_t>(length) + 2) * words;
-  if (st.reach.size() < need) st.reach.resize(need * 2);
-  return &st.reach[static_cast<std::size_t>(length) * words];
+  if (st.reach.size() < need) GrowReach(st, need);
+  return st.reach.data() + static_cast<std::size_t>(length) * words;
 }
 
 // Marks `target` seen from the viewing sector at the current path length.
