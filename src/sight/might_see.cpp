@@ -112,11 +112,14 @@ MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int 
   // Each thread floods every threads-th portal. A portal is looked at once
   // per flood: it is pushed when it passes, and a portal that fails the
   // test against q alone can never pass in that flood, so it is set aside
-  // too; only a portal that failed the wedge of one r1 is tried again.
+  // too; only a portal that failed the wedge of one r1 is tried again, and
+  // then without the test against q, which it is known to pass.
   auto flood = [&](std::int32_t from) {
     std::vector<std::int32_t> seenStore(static_cast<std::size_t>(portals), -1);
+    std::vector<std::int32_t> passStore(static_cast<std::size_t>(portals), -1);
     std::vector<std::int32_t> stack;
     std::int32_t* const seen = seenStore.data();
+    std::int32_t* const passesQ = passStore.data();
     const Portal* const all = lines.data();
     const std::int32_t* const followers = follow.data();
     const std::int32_t* const followStart = followFirst.data();
@@ -144,9 +147,14 @@ MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int 
           const std::int32_t ri = followers[f];
           if (seen[ri] == qi) continue;
           const Portal& r2 = all[ri];
-          if (!MayFollow(q, r2)) {
-            seen[ri] = qi;
-          } else if (wedge.Admits(r2)) {
+          if (passesQ[ri] != qi) {
+            if (!MayFollow(q, r2)) {
+              seen[ri] = qi;
+              continue;
+            }
+            passesQ[ri] = qi;
+          }
+          if (wedge.Admits(r2)) {
             seen[ri] = qi;
             stack.push_back(ri);
           }
