@@ -36,7 +36,7 @@ class LineTable {
   // At most this many portals are listed after all portals together (16
   // bytes each); a level that would need more lists every portal of X
   // after each E.
-  static constexpr std::size_t kMaxFronts = std::size_t{8} << 20;
+  static constexpr std::size_t kMaxFronts = std::size_t{4} << 20;
 
   explicit LineTable(const model::SectorTable& sectors,
                      std::size_t maxFronts = kMaxFronts) {

@@ -44,12 +44,14 @@ struct WallStep {
 // Portals are numbered as in LineTable.
 class WallPrograms {
  public:
-  // How much is kept: at most `denseSlots` (entry, exit) slots in a table
-  // indexed directly (a level with more looks pairs up in a hash map), and
-  // at most `keptSteps` steps (past that, each program is made for one use).
+  // How much each search thread keeps: at most `denseSlots` (entry, exit)
+  // slots of 4 bytes in a table indexed directly (a level with more looks
+  // pairs up in a hash map), and at most `keptSteps` steps of 12 bytes
+  // (past that, each program is made for one use). Freedoom's largest
+  // level needs 0.4 million slots and 0.6 million steps.
   struct Limits {
-    std::int64_t denseSlots = std::int64_t{16} << 20;
-    std::size_t keptSteps = std::size_t{8} << 20;
+    std::int64_t denseSlots = std::int64_t{4} << 20;
+    std::size_t keptSteps = std::size_t{2} << 20;
   };
 
   WallPrograms(const model::SectorTable& sectors, const LineTable& lines,
