@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -33,6 +32,24 @@ std::string ReadText(const std::string& path) {
 // no sound, under a private X server). The engine reads every REJECT byte
 // of the level while monsters look for the player; the demo must run to its
 // last tic.
+// True when the engine's log holds "timed N gametics in M realtics", the
+// line it prints once a timed demo has played to its end.
+bool ReportsTimedDemo(const std::string& log) {
+  auto number = [&](std::size_t& at) {
+    const std::size_t start = at;
+    while (at < log.size() && log[at] >= '0' && log[at] <= '9') ++at;
+    return at > start;
+  };
+  for (std::size_t at = log.find("timed "); at != std::string::npos;
+       at = log.find("timed ", at + 1)) {
+    std::size_t p = at + 6;
+    if (!number(p) || log.compare(p, 13, " gametics in ") != 0) continue;
+    p += 13;
+    if (number(p) && log.compare(p, 9, " realtics") == 0) return true;
+  }
+  return false;
+}
+
 TEST(DemoPlaybackTest, FirstDemoOfFreedoom2PlaysToItsEndWithTheRebuiltTable) {
   const std::string source = FreedoomWad("freedoom2.wad");
   const std::string engine =
@@ -74,8 +91,7 @@ TEST(DemoPlaybackTest, FirstDemoOfFreedoom2PlaysToItsEndWithTheRebuiltTable) {
   // The engine ends a timed demo through its error exit, so its status says nothing.
   (void)std::system(command.str().c_str());
   const std::string log = ReadText(dir.File("engine.log"));
-  EXPECT_TRUE(std::regex_search(log, std::regex("timed [0-9]+ gametics in [0-9]+ realtics")))
-      << log;
+  EXPECT_TRUE(ReportsTimedDemo(log)) << log;
 }
 
 }  // namespace
