@@ -318,13 +318,15 @@ const std::uint64_t* BeyondTarget(SearchState& st, std::int32_t target) {
 // True when a step into `target` cannot add anything: target itself is no
 // longer open, and no open sector that the path might still see lies in the
 // wedge of the window as it stands before T's lines narrow it further.
+// `reaches` is set when the wedge test ran and found such a sector.
 bool NothingLeftToFind(SearchState& st, std::int32_t target, const Window& window,
-                       const ViewNode* left, const ViewNode* right) {
+                       const ViewNode* left, const ViewNode* right, bool& reaches) {
   if ((st.open[static_cast<std::uint32_t>(target) >> 6] >> (target & 63)) & 1u) return false;
   HalfPlane planes[3];
   const int count = WedgeOf(window, left->point, right->point, planes);
-  return !AnyBoxReaches(st.knowledge->Portals(), BeyondTarget(st, target), st.open, planes, count,
-                        st.boxHints.data());
+  reaches = AnyBoxReaches(st.knowledge->Portals(), BeyondTarget(st, target), st.open, planes,
+                          count, st.boxHints.data());
+  return !reaches;
 }
 
 }  // namespace
@@ -340,8 +342,10 @@ void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, View
   // A walk whose first step blocks ends the step whatever the window is;
   // a walk without steps leaves the chains, and so the window, as they are.
   const WallOp firstOp = st.programs->Step(program).op;
+  bool wedgeReaches = false;
   if (open && firstOp != WallOp::kBlock && ComputeWindow(left, right, window) &&
-      !(st.prune && st.pathLength > 3 && NothingLeftToFind(st, target, window, left, right)) &&
+      !(st.prune && st.pathLength > 3 &&
+        NothingLeftToFind(st, target, window, left, right, wedgeReaches)) &&
       (firstOp == WallOp::kEnd ||
        (!WallsBlock(st, source, target, prevLeft, prevRight, left, right, enteredBy, program,
                     level) &&
@@ -375,8 +379,11 @@ void SearchSight(SearchState& st, std::int32_t source, std::int32_t target, View
     int planeCount = 0;
     if (prune) {
       planeCount = WedgeOf(window, k, m, planes);
-      if (!AnyBoxReaches(st.knowledge->Portals(), BeyondTarget(st, target), st.open, planes,
-                         planeCount, st.boxHints.data())) {
+      // A walk without steps leaves the window, and so the answer of the
+      // test before the walls, as it was.
+      const bool known = wedgeReaches && firstOp == WallOp::kEnd;
+      if (!known && !AnyBoxReaches(st.knowledge->Portals(), BeyondTarget(st, target), st.open,
+                                   planes, planeCount, st.boxHints.data())) {
         candidate = candidatesEnd;
       }
     }
