@@ -19,15 +19,15 @@
 #include <string>
 #include <vector>
 
-#include "sight/sector_locator.h"
+#include "model/sector_locator.h"
 #include "wad_file.h"
 
 namespace {
 
 using zyk::bench::LevelLine;
-using zyk::sight::FinePoint;
-using zyk::sight::kFineScale;
-using zyk::sight::SectorLocator;
+using zyk::model::FinePoint;
+using zyk::model::kFineScale;
+using zyk::model::SectorLocator;
 
 struct Segment {
   FinePoint a, b;

@@ -15,12 +15,10 @@
 #include "model/compaction.h"
 #include "model/model_builder.h"
 #include "platform/console.h"
-#include "platform/run_end.h"
-#include "reject/reject_matrix.h"
-#include "sight/search.h"
-#include "sight/search_state.h"
+#include "base/run_end.h"
+#include "model/reject_matrix.h"
+#include "reject/self_referencing.h"
 #include "sight/sweep.h"
-#include "sight/sweep_knowledge.h"
 #include "wad/input_wad.h"
 #include "wad/level_reader.h"
 #include "wad_file.h"
@@ -36,7 +34,7 @@ struct Config {
 };
 
 struct Result {
-  std::unique_ptr<reject::RejectMatrix> matrix;
+  std::unique_ptr<model::RejectMatrix> matrix;
   double seconds = 0;
   std::int32_t sectors = 0;
 };
@@ -54,33 +52,28 @@ Result Sweep(const std::string& path, const std::string& level, bool doomFormat,
   model::ReadLinedefs(*sectors, reader, console);
   Result result;
   result.sectors = sectors->Count();
-  result.matrix = std::make_unique<reject::RejectMatrix>(sectors->Count());
+  result.matrix = std::make_unique<model::RejectMatrix>(sectors->Count());
   const auto start = std::chrono::steady_clock::now();
   model::CompactLineLists(*sectors, config.compaction);
-  sight::SearchLimits limits;
-  limits.mends = config.mends;
-  sight::SearchState state(*sectors, limits, 2000);
-  sight::SweepKnowledge knowledge(*sectors, std::size_t{16} << 20, 1);
-  state.knowledge = &knowledge;
-  for (std::int32_t s = 0; s < sectors->Count(); ++s) {
-    state.marker.Begin(*result.matrix, s);
-    sight::SweepSector(state, s);
-    state.marker.Commit(*result.matrix, nullptr);
-  }
-  sight::GiveSelfReferencingSectorsSight(*sectors, *result.matrix);
+  sight::SweepSetup setup(*sectors);
+  setup.limits.mends = config.mends;
+  sight::SweepObserver none;
+  const StopFlag stop;
+  sight::RunSweep(setup, *result.matrix, none, stop);
+  reject::GiveSelfReferencingSectorsSight(*sectors, *result.matrix);
   result.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return result;
 }
 
-double PercentOnes(const reject::RejectMatrix& m) {
+double PercentOnes(const model::RejectMatrix& m) {
   const double n = m.SectorCount();
   return 100.0 * (n * n - static_cast<double>(m.VisiblePairCount())) / (n * n);
 }
 
 // Pairs seen by `a` but not by `b`, and the other way round; with
 // --show-pairs the first few of each are printed.
-std::pair<long, long> Differences(const reject::RejectMatrix& a, const reject::RejectMatrix& b,
+std::pair<long, long> Differences(const model::RejectMatrix& a, const model::RejectMatrix& b,
                                   bool showPairs) {
   long onlyA = 0, onlyB = 0;
   const std::int32_t n = a.SectorCount();

@@ -11,18 +11,14 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/run_settings.h"
+#include "base/run_settings.h"
 #include "fuzz_file.h"
 #include "model/compaction.h"
 #include "model/model_builder.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/run_end.h"
-#include "reject/map_display.h"
-#include "reject/postprocess.h"
-#include "reject/preprocess.h"
-#include "reject/reject_matrix.h"
-#include "sight/sweep.h"
+#include "base/run_end.h"
+#include "model/reject_matrix.h"
+#include "rest_of_run.h"
 #include "wad/input_wad.h"
 #include "wad/level_reader.h"
 
@@ -40,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.Set(input.wad.data(), input.wad.size());
   std::string text;
   zyk::platform::Console console(&text);
-  zyk::platform::Keyboard keyboard(false);
   try {
     zyk::wad::InputWad wad(console, file.path(), false);
     zyk::wad::LumpName name{};
@@ -54,15 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.flags & 2) settings.maxDistance = 100000;
     settings.perfect = (input.flags & 4) != 0;
     settings.preprocessLevel = static_cast<std::uint8_t>(input.flags >> 4);
-    if (!settings.perfect) zyk::reject::Preprocess(*sectors, settings.preprocessLevel);
-    zyk::model::CompactLineLists(*sectors);
-    zyk::reject::RejectMatrix matrix(sectors->Count());
-    zyk::reject::MapDisplay display;
-    zyk::sight::SweepContext sweep{*sectors, matrix,  settings, nullptr, 2000,
-                                   display,  console, keyboard};
-    zyk::sight::RunSweep(sweep);
-    zyk::sight::GiveSelfReferencingSectorsSight(*sectors, matrix);
-    zyk::reject::PostProcess(*sectors, matrix, console, keyboard);
+    zyk::model::RejectMatrix matrix(sectors->Count());
+    zyk::fuzz::RunRestOfRun(settings, *sectors, matrix, {});
   } catch (const zyk::RunEnd&) {
   }
   return 0;

@@ -9,7 +9,7 @@
 #include "model/compaction.h"
 #include "model/model_builder.h"
 #include "platform/console.h"
-#include "platform/run_end.h"
+#include "base/run_end.h"
 #include "wad/input_wad.h"
 #include "wad/level_reader.h"
 

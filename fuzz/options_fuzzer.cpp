@@ -9,20 +9,16 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_settings.h"
+#include "base/run_settings.h"
 #include "fuzz_file.h"
 #include "model/compaction.h"
 #include "model/model_builder.h"
 #include "options/option_files.h"
 #include "options/option_reader.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/run_end.h"
-#include "reject/map_display.h"
-#include "reject/postprocess.h"
-#include "reject/preprocess.h"
-#include "reject/reject_matrix.h"
-#include "sight/sweep.h"
+#include "base/run_end.h"
+#include "model/reject_matrix.h"
+#include "rest_of_run.h"
 #include "wad/input_wad.h"
 #include "wad/level_reader.h"
 
@@ -105,41 +101,18 @@ struct Level {
 void Run(const Level& level, std::string_view optionText) {
   std::string text;
   zyk::platform::Console console(&text);
-  zyk::platform::Keyboard keyboard(false);
   zyk::RunSettings settings;
   settings.levelName = level.name;
   settings.noMap = true;
   auto sectors = zyk::model::BuildSectorTable(*level.reader, console);
   zyk::model::ReadLinedefs(*sectors, *level.reader, console);
-  zyk::reject::RejectMatrix matrix(sectors->Count());
+  zyk::model::RejectMatrix matrix(sectors->Count());
   zyk::options::ForcedRejectPairs forced;
-  std::int16_t reportDistance = 2000;
-  zyk::options::OptionContext context{settings, *sectors,       matrix, forced,
-                                      *level.reader, reportDistance, console};
+  zyk::options::OptionContext context{settings, *sectors, matrix, forced, *level.reader, console};
   zyk::options::ReaderState state;
   zyk::options::ReadOptionFile(context, state, "FUZZ.REJ", optionText);
-
   // The rest of the run, as the driver does it (no report file, no map).
-  if (settings.doorLimit < 1000) {
-    for (std::int32_t i = 0; i < sectors->Count(); ++i) {
-      if ((*sectors)[i].isClosed) (*sectors)[i].mergeable = false;
-    }
-  }
-  if (!settings.perfect) zyk::reject::Preprocess(*sectors, settings.preprocessLevel);
-  zyk::model::CompactLineLists(*sectors);
-  if (settings.lengthLimit >= 0) {
-    for (std::int32_t i = 0; i < sectors->Count(); ++i) {
-      zyk::model::SectorRecord& s = (*sectors)[i];
-      if (s.maxLength == -1 && s.minLength < settings.lengthLimit) s.maxLength = settings.lengthLimit;
-    }
-  }
-  zyk::reject::MapDisplay display;
-  zyk::sight::SweepContext sweep{*sectors, matrix,  settings, nullptr, reportDistance,
-                                 display,  console, keyboard};
-  zyk::sight::RunSweep(sweep);
-  zyk::sight::GiveSelfReferencingSectorsSight(*sectors, matrix);
-  for (const auto& [from, to] : forced.pairs) matrix.SetRejected(from, to);
-  zyk::reject::PostProcess(*sectors, matrix, console, keyboard);
+  zyk::fuzz::RunRestOfRun(settings, *sectors, matrix, forced.pairs);
 }
 
 }  // namespace

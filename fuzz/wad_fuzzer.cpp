@@ -6,7 +6,7 @@
 
 #include "fuzz_file.h"
 #include "platform/console.h"
-#include "platform/run_end.h"
+#include "base/run_end.h"
 #include "wad/input_wad.h"
 #include "wad/level_reader.h"
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "driver/text.h"
+#include "base/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/run_end.h"
+#include "base/run_end.h"
 
 namespace zyk::driver {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_settings.h"
+#include "base/run_settings.h"
 #include "wad/input_wad.h"
 
 namespace zyk::platform {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/text.h"
+#include "base/text.h"
 #include "platform/console.h"
 
 namespace zyk::model {
@@ -48,8 +48,8 @@ class LinedefPass {
       Warn("Warning: No right sidedef in linedef #" + text::NumberText(i));
       return;
     }
-    const MapPoint p1 = level_.Vertex(r.startVertex);
-    const MapPoint p2 = level_.Vertex(r.endVertex);
+    const MapPoint p1 = MapPointOf(level_.Vertex(r.startVertex));
+    const MapPoint p2 = MapPointOf(level_.Vertex(r.endVertex));
     sectors_.extents.Include(p1, p2);
     const std::int32_t sector = level_.SidedefSector(r.rightSidedef);
     if (sector >= sectors_.Count()) return;
@@ -66,8 +66,8 @@ class LinedefPass {
   }
 
   void TwoSided(std::int32_t i, const wad::LinedefRecord& r) {
-    const MapPoint start = level_.Vertex(r.startVertex);
-    const MapPoint end = level_.Vertex(r.endVertex);
+    const MapPoint start = MapPointOf(level_.Vertex(r.startVertex));
+    const MapPoint end = MapPointOf(level_.Vertex(r.endVertex));
     sectors_.extents.Include(start, end);
     const std::int32_t right = level_.SidedefSector(r.rightSidedef);
     sectors_.extents.Include(end, start);

@@ -12,6 +12,9 @@ class Console;
 
 namespace zyk::model {
 
+// The map point of a vertex record.
+inline MapPoint MapPointOf(wad::VertexRecord v) { return MapPoint{v.x, v.y}; }
+
 // Prints "initializing N sectors" and creates one record per SECTORS entry,
 // closed when its floor and ceiling heights are equal.
 std::unique_ptr<SectorTable> BuildSectorTable(const wad::LevelReader& level,

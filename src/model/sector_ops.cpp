@@ -1,7 +1,7 @@
 // Merging sectors and editing their line lists.
 #include "model/sector_ops.h"
 
-#include "platform/run_end.h"
+#include "base/run_end.h"
 
 namespace zyk::model {
 

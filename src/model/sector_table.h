@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/length_window.h"
 #include "model/line_node.h"
 #include "model/map_point.h"
 #include "model/sight_rule.h"
@@ -22,13 +23,11 @@ struct SectorRecord {
   LineNode* walls = nullptr;
   // -1: stands for itself; otherwise the sector that now stands for this one.
   std::int32_t mergedInto = -1;
-  // Source-side length window (sight lines starting here); -1 = not set.
-  std::int16_t maxLength = -1;
-  // Target-side length window (sight lines ending here); -1 = not set.
-  std::int16_t targetMaxLength = -1;
-  std::int16_t targetMinLength = -1;
-  // Lower (exclusive) end of the source-side window; -1 = not set.
-  std::int16_t minLength = -1;
+  // The path lengths at which sight starting here may mark a pair (BLIND,
+  // and the length limit of the run).
+  LengthWindow sourceWindow;
+  // The path lengths at which sight may mark this sector seen (SAFE).
+  LengthWindow targetWindow;
   // Floor height equals ceiling height: a shut door or lift; counts as a door.
   bool isClosed = false;
   // Preprocessing may merge this sector with a neighbour.

@@ -1,7 +1,7 @@
 // Keyword recognition: deciding letters first, then the tail letter by letter.
 #include "options/keywords.h"
 
-#include "driver/text.h"
+#include "base/text.h"
 
 namespace zyk::options {
 

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "driver/text.h"
+#include "base/text.h"
 
 namespace zyk::options {
 

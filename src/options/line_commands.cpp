@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "model/model_builder.h"
 #include "model/sector_ops.h"
 #include "options/number_readers.h"
 #include "wad/wad_format.h"
@@ -25,8 +26,8 @@ LineEnds ReadLineEnds(const Reader& reader, std::int64_t linedef) {
   const wad::LevelReader& level = reader.context.level;
   const wad::LinedefRecord r = level.Linedef(linedef);
   LineEnds ends;
-  ends.p1 = level.Vertex(r.startVertex);
-  ends.p2 = level.Vertex(r.endVertex);
+  ends.p1 = model::MapPointOf(level.Vertex(r.startVertex));
+  ends.p2 = model::MapPointOf(level.Vertex(r.endVertex));
   ends.right = r.rightSidedef;
   ends.left = r.leftSidedef;
   return ends;

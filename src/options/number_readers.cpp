@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/text.h"
+#include "base/text.h"
 
 namespace zyk::options {
 

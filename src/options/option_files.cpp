@@ -12,7 +12,7 @@
 #include "options/option_reader.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/run_end.h"
+#include "base/run_end.h"
 
 namespace zyk::options {
 

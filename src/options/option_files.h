@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "driver/run_settings.h"
+#include "base/run_settings.h"
 #include "model/sector_table.h"
-#include "reject/reject_matrix.h"
+#include "model/reject_matrix.h"
 #include "wad/level_reader.h"
 
 namespace zyk::platform {
@@ -29,11 +29,9 @@ struct ForcedRejectPairs {
 struct OptionContext {
   RunSettings& settings;
   model::SectorTable& sectors;
-  reject::RejectMatrix& matrix;
+  model::RejectMatrix& matrix;
   ForcedRejectPairs& forced;
   const wad::LevelReader& level;
-  // The report threshold; 2000 = no report.
-  std::int16_t& reportDistance;
   platform::Console& console;
 };
 

@@ -1,7 +1,7 @@
 // The main loop of the option-file reader and the dispatch of the commands.
 #include "options/option_reader.h"
 
-#include "driver/text.h"
+#include "base/text.h"
 #include "options/keywords.h"
 #include "options/level_sections.h"
 #include "options/line_commands.h"

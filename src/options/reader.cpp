@@ -1,7 +1,7 @@
 // The error reports of the option files.
 #include "options/reader.h"
 
-#include "driver/text.h"
+#include "base/text.h"
 
 namespace zyk::options {
 

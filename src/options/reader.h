@@ -8,7 +8,7 @@
 
 #include "options/option_files.h"
 #include "options/scanner.h"
-#include "platform/run_end.h"
+#include "base/run_end.h"
 
 namespace zyk::options {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/text.h"
+#include "base/text.h"
 #include "model/sector_ops.h"
 #include "options/number_readers.h"
 
@@ -18,8 +18,8 @@ namespace {
 // Most sources of one EXCLUDE or INCLUDE.
 constexpr std::size_t kSourceListCapacity = 99;
 // DOORS and DISTANCE values above these mean "no limit".
-constexpr std::int16_t kDoorCeiling = 1000;
-constexpr std::int32_t kDistanceCeiling = 46000;
+constexpr std::int16_t kDoorCeiling = kNoDoorLimit;
+constexpr std::int32_t kDistanceCeiling = kDefaultMaxDistance;
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void SettingCommand(Reader& reader, Keyword keyword) {
       }
       break;
     case Keyword::kReport:
-      reader.context.reportDistance =
+      settings.reportLength =
           static_cast<std::int16_t>(ReadFreeInteger(reader, IntegerField::kInt16, "REPORT"));
       break;
     default:
@@ -135,12 +135,9 @@ void WindowCommand(Reader& reader, Keyword keyword) {
   ForEachListed(reader, reader.SectorCount(), [&](std::int32_t s) {
     model::SectorRecord& r = sectors[s];
     // Which end of the window `low` is: the upper one unless inverted.
-    std::int16_t& lowEnd = keyword == Keyword::kBlind
-                               ? (invert ? r.minLength : r.maxLength)
-                               : (invert ? r.targetMinLength : r.targetMaxLength);
-    std::int16_t& otherEnd = keyword == Keyword::kBlind
-                                 ? (invert ? r.maxLength : r.minLength)
-                                 : (invert ? r.targetMaxLength : r.targetMinLength);
+    LengthWindow& window = keyword == Keyword::kBlind ? r.sourceWindow : r.targetWindow;
+    std::int16_t& lowEnd = invert ? window.lower : window.upper;
+    std::int16_t& otherEnd = invert ? window.upper : window.lower;
     lowEnd = low;
     if (band) otherEnd = past;
     r.mergeable = false;

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/run_end.h"
+#include "base/run_end.h"
 
 namespace zyk::platform {
 

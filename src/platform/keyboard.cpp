@@ -9,7 +9,7 @@
 #include <chrono>
 
 #include "platform/console.h"
-#include "platform/run_end.h"
+#include "base/run_end.h"
 
 namespace zyk::platform {
 
@@ -101,13 +101,17 @@ int Keyboard::ReadKey() {
   return key;
 }
 
-void Keyboard::CheckForStop() {
+bool Keyboard::StopRequested() {
   bool stop = g_stopRequested != 0;
   if (!stop && KeyWaiting()) stop = ReadKey() == kCtrlC;
-  if (!stop) return;
-  g_stopRequested = 1;
+  if (stop) g_stopRequested = 1;
+  return stop;
+}
+
+void Keyboard::CheckForStop() {
+  if (!StopRequested()) return;
   if (beforeStop_) beforeStop_();
-  throw RunEnd(ExitStatus::kStopped, "\n\rProgram stopped.\r\n");
+  throw Stopped();
 }
 
 int Keyboard::WaitTerminalKey() {

@@ -41,10 +41,12 @@ class Keyboard {
   // Queues a key (from the map window).
   void PushKey(int key) { keys_.push_back(key); }
 
-  // Ends the run when Ctrl-C was pressed (a waiting key 3, or the stop
-  // flag); any other waiting key is read and ignored. Throws RunEnd with
-  // "\n\rProgram stopped." and status 130. `beforeStop` runs first (it
-  // closes the map display).
+  // True when Ctrl-C was pressed (a waiting key 3, or the stop flag, which
+  // it then sets); any other waiting key is read and ignored.
+  bool StopRequested();
+  // Ends the run when StopRequested(): throws RunEnd with "\n\rProgram
+  // stopped." and status 130. `beforeStop` runs first (it closes the map
+  // display).
   void CheckForStop();
   void SetBeforeStop(std::function<void()> beforeStop) { beforeStop_ = std::move(beforeStop); }
 

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "platform/files.h"
-#include "platform/run_end.h"
+#include "base/run_end.h"
 
 namespace zyk::platform {
 

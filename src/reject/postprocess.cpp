@@ -1,10 +1,9 @@
 // Post-processing: merged sectors receive their representative's row and column.
 #include "reject/postprocess.h"
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-
 namespace zyk::reject {
+
+using model::RejectMatrix;
 
 namespace {
 
@@ -59,15 +58,13 @@ void CopyFromRepresentative(const model::SectorTable& sectors, RejectMatrix& mat
 
 }  // namespace
 
-void PostProcess(const model::SectorTable& sectors, RejectMatrix& matrix,
-                 platform::Console& console, platform::Keyboard& keyboard) {
+bool PostProcess(const model::SectorTable& sectors, RejectMatrix& matrix,
+                 const std::function<bool()>& progress) {
   for (std::int32_t i = 0; i < sectors.Count(); ++i) {
-    if (i % 50 == 0) {
-      console.Write(".");
-      keyboard.CheckForStop();
-    }
+    if (i % 50 == 0 && !progress()) return false;
     CopyFromRepresentative(sectors, matrix, i, 0);
   }
+  return true;
 }
 
 }  // namespace zyk::reject

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "model/sector_ops.h"
-#include "sight/geometry.h"
+#include "model/geometry.h"
 
 namespace zyk::reject {
 
@@ -14,8 +14,8 @@ using model::LineNode;
 using model::MapPoint;
 using model::SectorRecord;
 using model::SectorTable;
-using sight::ClassifyPoint;
-using sight::Cross;
+using model::ClassifyPoint;
+using model::Cross;
 
 bool StandsForItself(const SectorRecord& s) { return s.mergedInto == -1; }
 

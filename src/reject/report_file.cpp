@@ -7,11 +7,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/run_end.h"
+#include "base/run_end.h"
 
 namespace zyk::reject {
 
-ReportFile::ReportFile(std::string path, std::int16_t reportDistance) : path_(std::move(path)) {
+ReportFile::ReportFile(std::string path, std::int16_t reportLength, StopFlag& stop)
+    : path_(std::move(path)), stop_(stop) {
   // Opened without waiting: a FIFO that no one reads fails (ENXIO) instead
   // of holding the run forever; once open, writes wait as usual.
   const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
@@ -25,7 +26,7 @@ ReportFile::ReportFile(std::string path, std::int16_t reportDistance) : path_(st
     Fail("create");
   }
   if (std::fprintf(file_, "# All sectors with LOS distance>%d are reported.\r\n",
-                   static_cast<int>(reportDistance)) < 0) {
+                   static_cast<int>(reportLength)) < 0) {
     Fail("write");
   }
 }
@@ -34,23 +35,35 @@ ReportFile::~ReportFile() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-void ReportFile::WritePair(std::int32_t from, std::int32_t to) {
-  if (std::fprintf(file_, "%d,%d\r\n", static_cast<int>(from), static_cast<int>(to)) < 0) {
-    Fail("write");
+void ReportFile::RowWritten(std::int32_t from, std::span<const std::int32_t> far) {
+  if (Failed()) return;
+  for (const std::int32_t to : far) {
+    if (std::fprintf(file_, "%d,%d\r\n", static_cast<int>(from), static_cast<int>(to)) < 0) {
+      NoteFailure("write");
+      return;
+    }
   }
 }
 
 void ReportFile::Close() {
+  if (Failed()) Throw(failure_, reason_);
   if (file_ == nullptr) return;
   std::FILE* f = file_;
   file_ = nullptr;
   if (std::fclose(f) != 0) Fail("write");
 }
 
-void ReportFile::Fail(const char* what) {
-  const std::string reason = std::strerror(errno);
+void ReportFile::NoteFailure(const char* what) {
+  failure_ = what;
+  reason_ = std::strerror(errno);
+  stop_.Request();
+}
+
+void ReportFile::Fail(const char* what) const { Throw(what, std::strerror(errno)); }
+
+void ReportFile::Throw(const std::string& what, const std::string& reason) const {
   Lines lines;
-  lines << std::string("Unable to ") + what + " the report file: " + path_;
+  lines << "Unable to " + what + " the report file: " + path_;
   lines << "(" + reason + ")";
   throw Failure(lines);
 }

@@ -1,31 +1,46 @@
-// The .RPT report: every pair cleared at or beyond a given sight-path length.
+// The .RPT report: every pair first seen along a sight path of at least a given length.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
+
+#include "base/stop_flag.h"
+#include "sight/sweep_observer.h"
 
 namespace zyk::reject {
 
-// A report file with its header line; lines end with CR LF. A failed create
-// or write ends the run with a message naming the file.
-class ReportFile {
+// A report file with its header line; lines end with CR LF. It hears of the
+// pairs to list from the sweep, row by row in sector order. A failed create
+// ends the run with a message naming the file; a failed write stops the
+// sweep (through `stop`) and Close then ends the run with that message.
+class ReportFile final : public sight::SweepObserver {
  public:
-  // Creates (or overwrites) `path` and writes the header for `reportDistance`.
-  ReportFile(std::string path, std::int16_t reportDistance);
-  ~ReportFile();
+  // Creates (or overwrites) `path` and writes the header for `reportLength`.
+  ReportFile(std::string path, std::int16_t reportLength, StopFlag& stop);
+  ~ReportFile() override;
   ReportFile(const ReportFile&) = delete;
   ReportFile& operator=(const ReportFile&) = delete;
 
-  // Writes the line "from,to".
-  void WritePair(std::int32_t from, std::int32_t to);
-  // Flushes and closes the file; a failure ends the run.
+  // Writes the line "from,to" for every pair of the row.
+  void RowWritten(std::int32_t from, std::span<const std::int32_t> far) override;
+  // True once a write has failed.
+  bool Failed() const { return !failure_.empty(); }
+  // Flushes and closes the file; ends the run when a write failed, now or before.
   void Close();
 
  private:
-  void Fail(const char* what);
+  // Ends the run: `what` ("create", "write") failed with the system's reason.
+  [[noreturn]] void Fail(const char* what) const;
+  [[noreturn]] void Throw(const std::string& what, const std::string& reason) const;
+  void NoteFailure(const char* what);
   std::string path_;
   std::FILE* file_ = nullptr;
+  StopFlag& stop_;
+  // What failed ("write"), with the system's reason; empty while all is well.
+  std::string failure_;
+  std::string reason_;
 };
 
 }  // namespace zyk::reject

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "model/sector_table.h"
-#include "sight/geometry.h"
+#include "model/geometry.h"
 
 namespace zyk::sight {
 
 // One line of a sector's `walls` list (after the compaction, its walls and
 // then its portals), with the equation of the line through its ends.
 struct TableLine {
-  MapPoint p1;
-  MapPoint p2;
-  LineEquation eq;
+  model::MapPoint p1;
+  model::MapPoint p2;
+  model::LineEquation eq;
 };
 
 // A portal with its number (portals are numbered sector by sector in the
@@ -45,7 +45,7 @@ class LineTable {
     for (std::int32_t s = 0; s < n; ++s) {
       first_.push_back(lines_.size());
       for (const model::LineNode* w = sectors[s].walls; w != nullptr; w = w->next) {
-        lines_.push_back({w->p1, w->p2, LineEquation(w->p1, w->p2)});
+        lines_.push_back({w->p1, w->p2, model::LineEquation(w->p1, w->p2)});
       }
     }
     first_.push_back(lines_.size());
@@ -99,11 +99,11 @@ class LineTable {
     }
     for (const NumberedPortal& e : all) {
       frontsFirst_.push_back(fronts_.size());
-      const LineEquation behind(e.line->p2, e.line->p1);
+      const model::LineEquation behind(e.line->p2, e.line->p1);
       const std::int32_t x = e.line->sector;
       for (std::int32_t q = firstPortal_[x]; q < firstPortal_[x + 1]; ++q) {
         const model::LineNode& line = *all[static_cast<std::size_t>(q)].line;
-        if (PointsEqual(line.p1, line.p2)) continue;
+        if (model::PointsEqual(line.p1, line.p2)) continue;
         if (behind(line.p1) >= 0 && behind(line.p2) >= 0) continue;
         fronts_.push_back(all[static_cast<std::size_t>(q)]);
       }

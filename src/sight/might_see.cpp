@@ -6,9 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include "sight/geometry.h"
+#include "model/geometry.h"
 
 namespace zyk::sight {
+
+using model::Cross;
+using model::PointsEqual;
 
 namespace {
 

@@ -50,14 +50,13 @@ class NodePool {
   NodePool(const NodePool&) = delete;
   NodePool& operator=(const NodePool&) = delete;
 
-  // A node for `point` made by `level`, with next and saved none.
+  // A node for `point` made by `level`, with next none.
   ViewNode* New(model::MapPoint point, std::int16_t level) {
     if (top_ == capacity_) Grow();
     ViewNode* node = &blocks_[top_ >> kBlockShift][top_ & (kBlockSize - 1)];
     ++top_;
     node->point = point;
     node->next = nullptr;
-    node->saved = nullptr;
     node->level = level;
     return node;
   }
@@ -68,7 +67,6 @@ class NodePool {
     Live(node, "dispose of a disposed node");
     node->level = kPoisonLevel;
     node->next = reinterpret_cast<ViewNode*>(std::uintptr_t{0xDEADDEADDEADDEAD});
-    node->saved = node->next;
     node->point = {-32768, -32768};
 #else
     (void)node;

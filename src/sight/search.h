@@ -1,34 +1,43 @@
-// The recursive sight search and the sweep of one sector.
+// The recursive sight search from one viewing sector through the portals of the level.
 #pragma once
 
 #include <cstdint>
 
-#include "model/line_node.h"
-#include "sight/line_table.h"
 #include "sight/search_state.h"
 #include "sight/view_node.h"
 
 namespace zyk::sight {
 
-// One step of the search from viewing sector `source` into sector
-// `target`, entered from the crossed sector T through its portal from
-// left->point (K) to right->point (M); prevLeft and prevRight are the chain
-// heads at the line through which T was entered (A, B). `enteredBy` is the
-// number of T's portal K->M (see WallPrograms), and `program` the step of
-// the wall walk of T from which on this step walks. Marks `target` when some
-// straight line still reaches it and follows every portal of `target` on.
-// Nodes made for `level` are disposed and every chain link it changed is
-// restored before it returns; pathLength and doorCount come back as they
-// were. Never throws (apart from out-of-memory).
-void SearchSight(SearchState& state, std::int32_t source, std::int32_t target,
-                 ViewNode* prevLeft, ViewNode* prevRight, ViewNode* left, ViewNode* right,
-                 std::int32_t enteredBy, std::uint32_t program, std::int16_t level);
+// A sight corridor on its way through the level: sight has crossed the
+// sector T through its entry A->B (where the chains had the heads
+// prevLeft, prevRight) and its exit K->M (heads left, right), which leads
+// into `target`.
+struct Corridor {
+  std::int32_t target = -1;
+  ViewNode* prevLeft = nullptr;
+  ViewNode* prevRight = nullptr;
+  ViewNode* left = nullptr;
+  ViewNode* right = nullptr;
+  // The number of T's portal K->M (see WallPrograms).
+  std::int32_t enteredBy = -1;
+  // The step of T's wall walk from which on the walk goes.
+  std::uint32_t program = 0;
+  // The search level whose chain nodes and links this step owns.
+  std::int16_t level = 0;
+};
 
-// Sweeps sector `source` into state.marker (which must have been begun for
+// One step of the search from the viewing sector st.source: walks T's
+// lines over the corridor, and when some straight line still reaches the
+// target, marks it and follows every portal of the target on. Nodes made
+// for the corridor's level are disposed and every chain link it changed is
+// restored before it returns; the path counters come back as they were.
+// Returns early, leaving the row unfinished, once st.stop is set at a stop
+// point. Never throws (apart from out-of-memory).
+void SearchSight(SearchState& st, const Corridor& corridor);
+
+// Sweeps sector `source` into st.marker (which must have been begun for
 // it): its own pair, the sector across each of its portals, and the search
-// beyond. Touches only `state` and reads the model. Polls the keyboard for
-// Ctrl-C before each search of a third sector when state.output has one
-// (which may end the run by throwing RunEnd).
-void SweepSector(SearchState& state, std::int32_t source);
+// beyond. Touches only `st` and reads the model.
+void SweepSector(SearchState& st, std::int32_t source);
 
 }  // namespace zyk::sight

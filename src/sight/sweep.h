@@ -1,50 +1,48 @@
-// The sweep: every sector searched from each of its portals.
+// The sweep: every sector searched from each of its portals, on one thread or several.
 #pragma once
 
-#include "driver/run_settings.h"
-#include "model/sector_table.h"
-#include "reject/map_display.h"
-#include "reject/reject_matrix.h"
-#include "reject/report_file.h"
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 
-namespace zyk::platform {
-class Console;
-class Keyboard;
-}  // namespace zyk::platform
+#include "base/stop_flag.h"
+#include "model/reject_matrix.h"
+#include "model/sector_table.h"
+#include "sight/line_table.h"
+#include "sight/search_limits.h"
+#include "sight/sweep_observer.h"
+#include "sight/wall_program.h"
 
 namespace zyk::sight {
 
-// What the sweep works on; everything is owned by the driver.
-struct SweepContext {
-  model::SectorTable& sectors;
-  reject::RejectMatrix& matrix;
-  const RunSettings& settings;
-  // The report file, or null when no report was asked for.
-  reject::ReportFile* report;
-  std::int16_t reportDistance;
-  reject::MapDisplay& display;
-  platform::Console& console;
-  platform::Keyboard& keyboard;
+// How a sweep runs; everything but the sectors has the value of a run by default.
+struct SweepSetup {
+  explicit SweepSetup(const model::SectorTable& sweptSectors) : sectors(sweptSectors) {}
+
+  // The model, compacted (its lists must not change while the sweep runs).
+  const model::SectorTable& sectors;
+  SearchLimits limits;
+  // Pairs first marked at a path length of at least this are reported to
+  // the observer (RowWritten); none: nothing is reported.
+  std::optional<int> reportFrom;
+  // Sweeping threads; 1 runs the single-threaded sweep, which is the only
+  // one that asks the observer for traces.
+  int threads = 1;
+  // Leave alone the paths that cannot add to a row, with might-see sets
+  // and reach sets of at most this many bytes each (0: search every path).
+  std::size_t knowledgeBytes = std::size_t{16} << 20;
+  // How much of the wall walks each thread keeps, and how many portals the
+  // line table lists after all portals (tests make them small).
+  WallPrograms::Limits programs;
+  std::size_t maxFronts = LineTable::kMaxFronts;
 };
 
-// Marks every pair that a line of sight joins, for sectors 0 to n-1 that
-// stand for themselves. Writes the current-sector text while the map is not
-// shown; polls the keyboard for Ctrl-C. Sweeps on SweepThreads() threads
-// unless that is 1, the map is shown or a sector is traced; the matrix, the
-// report and the console get the same bytes in the same order either way.
-void RunSweep(SweepContext& context);
-
-// The sweep's thread count: ZYK_THREADS when it holds a number from 1 up
-// (at most 64 are used), else the machine's cores.
-int SweepThreads();
-
-// The search limits of the run's settings.
-struct SearchLimits;
-SearchLimits LimitsOf(const RunSettings& settings);
-
-// Gives every sector that has no portal of its own but lines with itself on
-// both sides the sight of the sectors whose space those lines lie in.
-void GiveSelfReferencingSectorsSight(const model::SectorTable& sectors,
-                                     reject::RejectMatrix& matrix);
+// Marks in `matrix` every pair that a line of sight joins, for sectors 0 to
+// n-1 that stand for themselves, telling `observer` what it does. Rows
+// reach the matrix and the observer in sector order whatever the thread
+// count, so both get the same in the same order either way. Returns early,
+// with the rows done so far written, once `stop` is set.
+void RunSweep(const SweepSetup& setup, model::RejectMatrix& matrix, SweepObserver& observer,
+              const StopFlag& stop);
 
 }  // namespace zyk::sight

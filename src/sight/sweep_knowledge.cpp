@@ -14,7 +14,7 @@ SweepKnowledge::SweepKnowledge(const model::SectorTable& sectors, std::size_t ma
     const model::SectorRecord& r = sectors[s];
     // A mark that a window can refuse leaves a reached sector rejected, so
     // a later path to it may still count; sight rules depend on the path.
-    if (r.minLength != -1 || r.targetMinLength != -1 || r.targetMaxLength != -1 ||
+    if (r.sourceWindow.lower != LengthWindow::kUnset || r.targetWindow.IsSet() ||
         !r.sightRules.empty()) {
       return;
     }

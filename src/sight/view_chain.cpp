@@ -4,9 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sight/geometry.h"
+#include "model/geometry.h"
 
 namespace zyk::sight {
+
+using model::Cross;
+using model::DistanceSquared;
+using model::PointInTriangle;
+using model::PointsEqual;
 
 void ReportPoisonedRead(const ViewNode* node, const char* where) {
   std::fprintf(stderr, "zyk: %s reached the disposed view node %p\n", where,

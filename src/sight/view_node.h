@@ -9,12 +9,10 @@ namespace zyk::sight {
 
 // One constraining point (a portal end or a wall corner) of the left or the
 // right view chain. `next` leads to the next older point, towards the source
-// line; `saved` is the undo link restored when the level that changed the
-// older node's link ends.
+// line.
 struct ViewNode {
   model::MapPoint point;
   ViewNode* next = nullptr;
-  ViewNode* saved = nullptr;
   std::int16_t level = 0;
 };
 

@@ -5,10 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sight/geometry.h"
-#include "sight/search_state.h"
+#include "model/geometry.h"
+#include "sight/search_limits.h"
 
 namespace zyk::sight {
+
+using model::CorridorAsideOfLine;
+using model::CorridorClassifier;
+using model::Cross;
+using model::LineEquation;
+using model::PointsEqual;
 
 using model::LineNode;
 using model::MapPoint;

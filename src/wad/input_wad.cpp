@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "driver/text.h"
+#include "base/text.h"
 #include "platform/console.h"
-#include "platform/run_end.h"
+#include "base/run_end.h"
 
 namespace zyk::wad {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/run_end.h"
+#include "base/run_end.h"
 
 namespace zyk::wad {
 
@@ -73,11 +73,11 @@ LinedefRecord LevelReader::Linedef(std::int64_t i) const {
   return r;
 }
 
-model::MapPoint LevelReader::Vertex(std::uint16_t v) const {
+VertexRecord LevelReader::Vertex(std::uint16_t v) const {
   unsigned char raw[4];
   Read(wad_.lumps().vertexes, vertexes_, std::int64_t{kVertexSize} * v, raw, 4, "VERTEXES",
        "vertex", v);
-  return model::MapPoint{ReadI16(raw), ReadI16(raw + 2)};
+  return VertexRecord{ReadI16(raw), ReadI16(raw + 2)};
 }
 
 std::int16_t LevelReader::SidedefSector(std::uint16_t s) const {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "model/map_point.h"
 #include "wad/input_wad.h"
 
 namespace zyk::wad {
@@ -18,6 +17,12 @@ struct LinedefRecord {
   std::uint16_t flags = 0;
   std::uint16_t rightSidedef = kNoSidedef;
   std::uint16_t leftSidedef = kNoSidedef;
+};
+
+// A VERTEXES record: a map position in map units, y growing north.
+struct VertexRecord {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
 };
 
 // Reads records by number. The four lumps are held in memory; a vertex or
@@ -36,7 +41,7 @@ class LevelReader {
   void SectorHeights(std::int32_t j, std::int16_t& floor, std::int16_t& ceiling) const;
   // Linedef i (0 <= i, may lie beyond the lump as long as it is in the file).
   LinedefRecord Linedef(std::int64_t i) const;
-  model::MapPoint Vertex(std::uint16_t v) const;
+  VertexRecord Vertex(std::uint16_t v) const;
   std::int16_t SidedefSector(std::uint16_t s) const;
 
  private:

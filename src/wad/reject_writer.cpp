@@ -7,7 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/replacement_file.h"
-#include "platform/run_end.h"
+#include "base/run_end.h"
 
 namespace zyk::wad {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "platform/console.h"
-#include "platform/run_end.h"
+#include "base/run_end.h"
 #include "support/temp_dir.h"
 #include "support/wad_builder.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/run_end.h"
+#include "base/run_end.h"
 
 namespace zyk::model {
 namespace {

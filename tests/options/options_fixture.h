@@ -10,14 +10,14 @@
 #include <optional>
 #include <string>
 
-#include "driver/run_settings.h"
+#include "base/run_settings.h"
 #include "model/model_builder.h"
 #include "model/sector_table.h"
 #include "options/option_files.h"
 #include "options/option_reader.h"
 #include "platform/console.h"
-#include "platform/run_end.h"
-#include "reject/reject_matrix.h"
+#include "base/run_end.h"
+#include "model/reject_matrix.h"
 #include "support/temp_dir.h"
 #include "support/wad_builder.h"
 #include "wad/input_wad.h"
@@ -85,7 +85,7 @@ class OptionsFixture {
     wad_->LocateLevelLumps(settings_.levelName);  // the first level: E1M1
     level_ = std::make_unique<wad::LevelReader>(*wad_, settings_.levelName, !hexen);
     sectors_ = model::BuildSectorTable(*level_, console_);
-    matrix_ = std::make_unique<reject::RejectMatrix>(level_->SectorCount());
+    matrix_ = std::make_unique<model::RejectMatrix>(level_->SectorCount());
     model::ReadLinedefs(*sectors_, *level_, console_);
     consoleText_.clear();
   }
@@ -106,7 +106,7 @@ class OptionsFixture {
 
   OptionContext Context() {
     return OptionContext{settings_, *sectors_,       *matrix_, forced_,
-                         *level_,   reportDistance_, console_};
+                         *level_,   console_};
   }
 
   void SetLevel(const char* name) {
@@ -118,8 +118,8 @@ class OptionsFixture {
   std::int32_t Linedef(Point a, Point b) const {
     for (std::int32_t i = 0; i < level_->LinedefCount(); ++i) {
       const wad::LinedefRecord r = level_->Linedef(i);
-      const model::MapPoint s = level_->Vertex(r.startVertex);
-      const model::MapPoint e = level_->Vertex(r.endVertex);
+      const wad::VertexRecord s = level_->Vertex(r.startVertex);
+      const wad::VertexRecord e = level_->Vertex(r.endVertex);
       if (s.x == a.x && s.y == a.y && e.x == b.x && e.y == b.y) return i;
     }
     ADD_FAILURE() << "no linedef from (" << a.x << "," << a.y << ") to (" << b.x << "," << b.y
@@ -140,9 +140,9 @@ class OptionsFixture {
 
   RunSettings& settings() { return settings_; }
   model::SectorTable& sectors() { return *sectors_; }
-  reject::RejectMatrix& matrix() { return *matrix_; }
+  model::RejectMatrix& matrix() { return *matrix_; }
   ForcedRejectPairs& forced() { return forced_; }
-  std::int16_t reportDistance() const { return reportDistance_; }
+  std::int16_t reportDistance() const { return settings_.reportLength; }
   ReaderState& state() { return state_; }
   const std::string& consoleText() const { return consoleText_; }
   const zyk::test::TempDir& dir() const { return dir_; }
@@ -156,9 +156,8 @@ class OptionsFixture {
   std::optional<wad::InputWad> wad_;
   std::unique_ptr<wad::LevelReader> level_;
   std::unique_ptr<model::SectorTable> sectors_;
-  std::unique_ptr<reject::RejectMatrix> matrix_;
+  std::unique_ptr<model::RejectMatrix> matrix_;
   ForcedRejectPairs forced_;
-  std::int16_t reportDistance_ = 2000;
   ReaderState state_;
 };
 

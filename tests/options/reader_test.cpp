@@ -75,12 +75,12 @@ TEST(OptionReaderTest, KeywordsAreRecognisedByDecidingLettersAndTail) {
       {"RE 5\r\n", 0, [](OptionsFixture& f) { EXPECT_EQ(f.reportDistance(), 5); }},
       {"INC 1 2\r\n", 0, [](OptionsFixture& f) { EXPECT_FALSE(f.matrix().IsRejected(1, 2)); }},
       {"EX 1 2\r\n", 0, [](OptionsFixture& f) { EXPECT_EQ(f.forced().pairs.size(), 1u); }},
-      {"S 3 4\r\n", 0, [](OptionsFixture& f) { EXPECT_EQ(f.sectors()[4].targetMaxLength, 3); }},
-      {"BLI 3 4\r\n", 0, [](OptionsFixture& f) { EXPECT_EQ(f.sectors()[4].maxLength, 3); }},
+      {"S 3 4\r\n", 0, [](OptionsFixture& f) { EXPECT_EQ(f.sectors()[4].targetWindow.upper, 3); }},
+      {"BLI 3 4\r\n", 0, [](OptionsFixture& f) { EXPECT_EQ(f.sectors()[4].sourceWindow.upper, 3); }},
       {"INV BA BLI 3 5 4\r\n", 0,
        [](OptionsFixture& f) {
-         EXPECT_EQ(f.sectors()[4].minLength, 3);
-         EXPECT_EQ(f.sectors()[4].maxLength, 6);
+         EXPECT_EQ(f.sectors()[4].sourceWindow.lower, 3);
+         EXPECT_EQ(f.sectors()[4].sourceWindow.upper, 6);
        }},
       // GROUPS is not GROUP cut short: the S is left for the integer reader.
   };

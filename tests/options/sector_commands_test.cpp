@@ -114,10 +114,10 @@ TEST(WindowCommandTest, BlindSafeBandAndInvertSetTheLengthWindows) {
     const Outcome outcome = f.Read(Crlf(c.text));
     ASSERT_FALSE(outcome.ended) << outcome.text;
     const model::SectorRecord& r = f.sectors()[4];
-    EXPECT_EQ(r.maxLength, c.window.maxLength);
-    EXPECT_EQ(r.minLength, c.window.minLength);
-    EXPECT_EQ(r.targetMaxLength, c.window.targetMaxLength);
-    EXPECT_EQ(r.targetMinLength, c.window.targetMinLength);
+    EXPECT_EQ(r.sourceWindow.upper, c.window.maxLength);
+    EXPECT_EQ(r.sourceWindow.lower, c.window.minLength);
+    EXPECT_EQ(r.targetWindow.upper, c.window.targetMaxLength);
+    EXPECT_EQ(r.targetWindow.lower, c.window.targetMinLength);
     const bool touched = c.window.maxLength != -1 || c.window.minLength != -1 ||
                          c.window.targetMaxLength != -1 || c.window.targetMinLength != -1;
     EXPECT_EQ(r.mergeable, !touched);

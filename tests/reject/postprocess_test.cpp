@@ -4,17 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/run_end.h"
-
 namespace zyk::reject {
 namespace {
+
+using model::RejectMatrix;
 
 // Every pair (from, to) that is visible, in row order.
 std::vector<std::pair<int, int>> VisiblePairs(const RejectMatrix& m) {
@@ -27,11 +26,17 @@ std::vector<std::pair<int, int>> VisiblePairs(const RejectMatrix& m) {
   return out;
 }
 
-// A console that collects its text and a keyboard with no terminal.
+// The progress calls written as the run's console shows them, a dot each;
+// `stop` makes the first call ask for the stop.
 struct Io {
   std::string output;
-  platform::Console console{&output};
-  platform::Keyboard keyboard{false};
+  bool stop = false;
+  std::function<bool()> Progress() {
+    return [this] {
+      output += ".";
+      return !stop;
+    };
+  }
 };
 
 TEST(PostProcessTest, GroupOfFourAndNine) {
@@ -42,7 +47,7 @@ TEST(PostProcessTest, GroupOfFourAndNine) {
   m.ClearRejected(4, 4);  // and itself
   m.ClearRejected(7, 4);  // 7 sees 4
   Io io;
-  PostProcess(sectors, m, io.console, io.keyboard);
+  PostProcess(sectors, m, io.Progress());
 
   // 9 sees 2, 4 and 9; 4, 7 and 9 see 9. (9, 9) comes from (9, 4), which
   // the row step cleared from (4, 4).
@@ -61,7 +66,7 @@ TEST(PostProcessTest, RepresentativeThatDoesNotSeeItselfLeavesItsGroupBlind) {
   m.ClearRejected(0, 2);
   m.ClearRejected(2, 0);
   Io io;
-  PostProcess(sectors, m, io.console, io.keyboard);
+  PostProcess(sectors, m, io.Progress());
   for (int a : {0, 1, 3}) {
     for (int b : {0, 1, 3}) EXPECT_TRUE(m.IsRejected(a, b)) << a << "," << b;
   }
@@ -111,7 +116,7 @@ TEST(PostProcessTest, RowsThatDoNotStartOnAByteGiveThePairByPairResult) {
     }
   }
   Io io;
-  PostProcess(sectors, fast, io.console, io.keyboard);
+  PostProcess(sectors, fast, io.Progress());
   for (int i = 0; i < n; ++i) CopyPlainly(sectors, plain, i);
   EXPECT_TRUE(std::equal(fast.Bytes().begin(), fast.Bytes().end(), plain.Bytes().begin()));
   EXPECT_EQ(fast.VisiblePairCount(), plain.VisiblePairCount());
@@ -123,26 +128,20 @@ TEST(PostProcessTest, NothingMergedChangesNothing) {
   RejectMatrix m(50);
   m.ClearRejected(3, 7);
   Io io;
-  PostProcess(sectors, m, io.console, io.keyboard);
+  PostProcess(sectors, m, io.Progress());
   EXPECT_EQ(VisiblePairs(m), (std::vector<std::pair<int, int>>{{3, 7}}));
   EXPECT_EQ(m.VisiblePairCount(), 1);
   EXPECT_EQ(io.output, ".");
 }
 
-TEST(PostProcessTest, CtrlCAtTheFirstDotStopsBeforeAnyChange) {
+TEST(PostProcessTest, AStopAtTheFirstDotComesBeforeAnyChange) {
   model::SectorTable sectors(3);
   sectors[1].mergedInto = 0;
   RejectMatrix m(3);
   m.ClearRejected(0, 0);
   Io io;
-  io.keyboard.PushKey(platform::kCtrlC);
-  try {
-    PostProcess(sectors, m, io.console, io.keyboard);
-    ADD_FAILURE() << "Ctrl-C did not stop post-processing";
-  } catch (const RunEnd& end) {
-    EXPECT_EQ(end.status(), ExitStatus::kStopped);
-  }
-  platform::g_stopRequested = 0;  // the flag outlives the run; later tests need it clear
+  io.stop = true;
+  EXPECT_FALSE(PostProcess(sectors, m, io.Progress()));
   EXPECT_EQ(io.output, ".");
   EXPECT_EQ(m.VisiblePairCount(), 1);
 }
@@ -157,7 +156,7 @@ TEST(PostProcessTest, CycleOfMergesEnds) {
   RejectMatrix m(3);
   m.ClearRejected(2, 2);
   Io io;
-  PostProcess(sectors, m, io.console, io.keyboard);
+  PostProcess(sectors, m, io.Progress());
   EXPECT_EQ(VisiblePairs(m), (std::vector<std::pair<int, int>>{{2, 2}}));
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sight/geometry.h"
+#include "model/geometry.h"
 #include "sight/line_table.h"
 #include "sight/might_see.h"
 #include "sight/search_state.h"
@@ -19,6 +19,12 @@
 namespace zyk::sight {
 namespace {
 
+using model::ClassifyPoint;
+using model::CorridorAsideOfLine;
+using model::CorridorClassifier;
+using model::Cross;
+using model::LineEquation;
+using model::MapPoint;
 using zyk::test::LevelBuilder;
 using zyk::test::Point;
 

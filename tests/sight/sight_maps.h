@@ -8,11 +8,8 @@
 #include "model/compaction.h"
 #include "model/model_builder.h"
 #include "platform/console.h"
-#include "reject/reject_matrix.h"
-#include "sight/search.h"
-#include "sight/search_state.h"
+#include "model/reject_matrix.h"
 #include "sight/sweep.h"
-#include "sight/sweep_knowledge.h"
 #include "sight/wall_program.h"
 #include "support/temp_dir.h"
 #include "support/wad_builder.h"
@@ -58,47 +55,40 @@ struct SweepOptions {
   std::size_t maxFronts = LineTable::kMaxFronts;
 };
 
-// Compacts and sweeps the model like a -PERFECT run and returns the matrix.
-inline std::unique_ptr<reject::RejectMatrix> Sweep(model::SectorTable& sectors,
+// Compacts and sweeps the model like a -PERFECT run on one thread and
+// returns the matrix.
+inline std::unique_ptr<model::RejectMatrix> Sweep(model::SectorTable& sectors,
                                                    const SweepOptions& options = {}) {
   if (options.edit) options.edit(sectors);
   model::CompactLineLists(sectors, options.compaction);
   if (options.lengthLimit >= 0) {
     for (std::int32_t i = 0; i < sectors.Count(); ++i) {
-      model::SectorRecord& s = sectors[i];
-      if (s.maxLength == -1 && s.minLength < options.lengthLimit) {
-        s.maxLength = static_cast<std::int16_t>(options.lengthLimit);
+      LengthWindow& window = sectors[i].sourceWindow;
+      if (window.upper == LengthWindow::kUnset && window.lower < options.lengthLimit) {
+        window.upper = static_cast<std::int16_t>(options.lengthLimit);
       }
     }
   }
-  auto matrix = std::make_unique<reject::RejectMatrix>(sectors.Count());
-  SearchState state(sectors, options.limits, 2000);
-  state.ownLines = std::make_shared<const LineTable>(sectors, options.maxFronts);
-  state.lines = state.ownLines.get();
-  state.programs =
-      std::make_shared<WallPrograms>(sectors, *state.lines, options.limits.mends, options.programs);
-  std::unique_ptr<SweepKnowledge> knowledge;
-  if (options.prune) {
-    knowledge = std::make_unique<SweepKnowledge>(sectors, std::size_t{16} << 20, 1);
-    state.knowledge = knowledge.get();
-  }
-  for (std::int32_t s = 0; s < sectors.Count(); ++s) {
-    state.marker.Begin(*matrix, s);
-    SweepSector(state, s);
-    state.marker.Commit(*matrix, nullptr);
-  }
-  GiveSelfReferencingSectorsSight(sectors, *matrix);
+  auto matrix = std::make_unique<model::RejectMatrix>(sectors.Count());
+  SweepSetup setup(sectors);
+  setup.limits = options.limits;
+  setup.knowledgeBytes = options.prune ? std::size_t{16} << 20 : 0;
+  setup.programs = options.programs;
+  setup.maxFronts = options.maxFronts;
+  SweepObserver none;
+  const StopFlag stop;
+  RunSweep(setup, *matrix, none, stop);
   return matrix;
 }
 
-inline std::unique_ptr<reject::RejectMatrix> Sweep(const zyk::test::LevelBuilder& level,
+inline std::unique_ptr<model::RejectMatrix> Sweep(const zyk::test::LevelBuilder& level,
                                                    const SweepOptions& options = {}) {
   auto sectors = BuildModel(level);
   return Sweep(*sectors, options);
 }
 
 // The matrix as rows of '0' (seen) and '1' (rejected), one row per viewing sector.
-inline std::string Rows(const reject::RejectMatrix& m) {
+inline std::string Rows(const model::RejectMatrix& m) {
   std::string rows;
   for (std::int32_t f = 0; f < m.SectorCount(); ++f) {
     if (f != 0) rows += ' ';

@@ -87,17 +87,6 @@ TEST(SweepTest, DoorLimitStopsAtClosedSectors) {
   EXPECT_EQ(Rows(*test::Sweep(level, options)), "0000 0000 0000 0000");
 }
 
-TEST(SweepTest, SelfReferencingSectorSharesTheSightOfTheSpaceAroundIt) {
-  LevelBuilder level;
-  level.AddRoom(0, 0, 300, 300);    // 0: Y, around the deep water
-  level.AddRoom(300, 0, 500, 300);  // 1: Z, beside Y
-  const int water = level.AddSector({});
-  const zyk::test::Point c[4] = {{100, 100}, {100, 200}, {200, 200}, {200, 100}};
-  for (int i = 0; i < 4; ++i) level.AddSelfLine(water, c[i], c[(i + 1) % 4]);
-  level.AddRoom(600, 0, 700, 300);  // 3: far away, seen by nothing
-  EXPECT_EQ(Rows(*test::Sweep(level)), "0001 0001 0001 1110");
-}
-
 TEST(SweepTest, SightRuleClosesALineWhileItsPortalIsCrossed) {
   LevelBuilder level;
   for (int i = 0; i < 4; ++i) level.AddRoom(100 * i, 0, 100 * i + 100, 100);
@@ -138,7 +127,7 @@ TEST(SweepTest, EachFixtureLevelIsMendedByItsOwnMend) {
       auto sectors = test::LoadModel(path);
       const std::int32_t last = sectors->Count() - 1;
       const auto m = test::Sweep(*sectors, *options);
-      std::string expected = Rows(reject::RejectMatrix(m->SectorCount()));
+      std::string expected = Rows(model::RejectMatrix(m->SectorCount()));
       std::replace(expected.begin(), expected.end(), '1', '0');
       if (options == &none) expected[last] = '1';
       EXPECT_EQ(Rows(*m), expected) << f.file << (options == &none ? " without mends" : " with its mend");

@@ -108,7 +108,7 @@ TEST(HostileWadTest, NumbersBeyondTheirLumpsReadWhatTheFileHoldsThere) {
   LumpName level{};
   wad.LocateLevelLumps(level);
   const LevelReader reader(wad, level, true);
-  const model::MapPoint beyond = reader.Vertex(static_cast<std::uint16_t>(vertexCount));
+  const wad::VertexRecord beyond = reader.Vertex(static_cast<std::uint16_t>(vertexCount));
   EXPECT_EQ(beyond.x, 0);
   EXPECT_EQ(beyond.y, 128);
   const std::int32_t vertexes = wad.lumps().vertexes.pos;

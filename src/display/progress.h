@@ -1,0 +1,45 @@
+// Console progress texts and the closing statistics.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "sight/sweep_observer.h"
+
+namespace zyk::platform {
+class Console;
+}
+
+namespace zyk::display {
+
+// The progress of the sweep on the console while the map is not shown: the
+// sector being searched, written again for each of its source lines, and a
+// dot for every third sector that sight reaches.
+class ProgressLine final : public sight::SweepObserver {
+ public:
+  explicit ProgressLine(platform::Console& console) : console_(console) {}
+
+  void SourceLineStarted(std::int32_t sector, model::MapPoint p1, model::MapPoint p2) override;
+  void ThirdSectorSeen(model::MapPoint k, model::MapPoint m) override;
+
+ private:
+  platform::Console& console_;
+};
+
+// "Total number of sectors to process: N." (printed when the map is not shown).
+std::string SectorCountLine(std::int32_t sectorCount);
+
+// Clears the screen and writes the post-processing bar, leaving the cursor
+// on its first position: w = sectorsSize div 1300 + 1 spaces wide.
+void WritePostProcessingBar(platform::Console& console, std::int32_t sectorsSize);
+
+// Number of rejected pairs: n * n - visible.
+std::int64_t RejectedPairCount(std::int32_t sectorCount, std::int64_t visiblePairs);
+// Rejected share of all n * n pairs in percent, rounded down (0 when n is 0).
+std::int64_t Efficiency(std::int32_t sectorCount, std::int64_t visiblePairs);
+
+// The closing banner and statistics of a finished run.
+void WriteClosingOutput(platform::Console& console, std::int32_t sectorCount,
+                        std::int64_t visiblePairs);
+
+}  // namespace zyk::display

@@ -1,0 +1,71 @@
+// Exact geometry predicates: signs, ties and the corridor regions.
+#include "model/geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace zyk::model {
+namespace {
+
+MapPoint P(int x, int y) { return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; }
+
+TEST(GeometryTest, CrossSignsAndExtremeCoordinates) {
+  EXPECT_EQ(Cross(P(0, 0), P(0, 1), P(-1, 0)), 1);
+  EXPECT_EQ(Cross(P(0, 0), P(0, 1), P(1, 0)), -1);
+  EXPECT_EQ(Cross(P(0, 0), P(5, 5), P(-3, -3)), 0);
+  // Corners of the whole 16-bit square: 65535 * 65535 overflows 32 bits.
+  EXPECT_EQ(Cross(P(-32768, -32768), P(32767, -32768), P(32767, 32767)),
+            std::int64_t{65535} * 65535);
+  EXPECT_EQ(Cross(P(-32768, -32768), P(32767, 32767), P(32767, -32768)),
+            -std::int64_t{65535} * 65535);
+  // Any rotation of the arguments gives the same value.
+  EXPECT_EQ(Cross(P(7, -3), P(-20000, 31000), P(30000, 12)),
+            Cross(P(-20000, 31000), P(30000, 12), P(7, -3)));
+  EXPECT_EQ(DistanceSquared(P(-32768, -32768), P(32767, 32767)), 2 * std::int64_t{65535} * 65535);
+  EXPECT_EQ(DistanceSquared(P(3, 4), P(0, 0)), 25);
+}
+
+TEST(GeometryTest, PointInTriangleCountsTheBoundary) {
+  const MapPoint a = P(0, 0), b = P(0, 4), c = P(4, 0);  // clockwise
+  EXPECT_TRUE(PointInTriangle(a, b, c, P(1, 1)));
+  EXPECT_TRUE(PointInTriangle(a, b, c, a));
+  EXPECT_TRUE(PointInTriangle(a, b, c, P(2, 2)));   // on the edge b-c
+  EXPECT_FALSE(PointInTriangle(a, b, c, P(3, 3)));
+  EXPECT_FALSE(PointInTriangle(a, c, b, P(1, 1)));  // counter-clockwise
+}
+
+struct ClassifyCase {
+  MapPoint a, b, k, m, x;
+  int code;
+};
+
+TEST(GeometryTest, ClassifyPointRegions) {
+  // Viewer east of x = 0 looking west through A=(0,0), B=(0,2) to K=(-2,0), M=(-2,2).
+  const MapPoint a = P(0, 0), b = P(0, 2), k = P(-2, 0), m = P(-2, 2);
+  const ClassifyCase cases[] = {
+      {a, b, k, m, P(-4, 1), 2}, {a, b, k, m, P(-4, 2), 3}, {a, b, k, m, P(-4, 0), 1},
+      {a, b, k, m, P(-2, 0), 4}, {a, b, k, m, P(-1, 1), 5}, {a, b, k, m, P(-1, 3), 6},
+      {a, b, k, m, P(1, -3), 7}, {a, b, k, m, P(1, 1), 8},  {a, b, k, m, P(2, 5), 9},
+      // M equal to B: beyond K->M and behind A->B at once is 9.
+      {a, b, P(-3, 0), b, P(1, 3), 9}, {a, b, P(-3, 0), b, P(-1, 1), 5},
+      // K equal to A (the left chain did not advance): only the right boundary counts.
+      {a, b, a, P(-2, 3), P(-1, 2), 5}, {a, b, a, P(-2, 3), P(-3, 1), 1},
+  };
+  for (const ClassifyCase& c : cases) {
+    EXPECT_EQ(ClassifyPoint(c.a, c.b, c.k, c.m, c.x), c.code) << c.x.x << "," << c.x.y;
+  }
+}
+
+TEST(GeometryTest, CorridorAsideOfLineNeedsStrictSides) {
+  const MapPoint a = P(0, 0), b = P(0, 2), k = P(-2, 0), m = P(-2, 2);
+  EXPECT_TRUE(CorridorAsideOfLine(P(-5, 5), P(5, 5), k, m, b, a));    // all right of the line
+  EXPECT_TRUE(CorridorAsideOfLine(P(5, 5), P(-5, 5), k, m, b, a));    // all left
+  EXPECT_FALSE(CorridorAsideOfLine(P(-5, 2), P(5, 2), k, m, b, a));   // M and B on it
+  EXPECT_FALSE(CorridorAsideOfLine(P(-1, -5), P(-1, 5), k, m, b, a)); // splits it
+  // K alone on the line with the rest strictly left counts as aside.
+  EXPECT_TRUE(CorridorAsideOfLine(P(-2, 0), P(0, -1), k, m, b, a));
+  // ... but on the right side all four must be strict.
+  EXPECT_FALSE(CorridorAsideOfLine(P(-2, 0), P(0, -1), k, P(-1, -2), P(1, -2), P(0, -3)));
+}
+
+}  // namespace
+}  // namespace zyk::model
