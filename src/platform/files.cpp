@@ -128,12 +128,8 @@ std::optional<ByteFile> ByteFile::Open(const std::string& path, bool writable) {
   return file;
 }
 
-void ByteFile::ReadAt(std::int64_t pos, void* data, std::size_t n, std::string_view what) const {
-  if (pos < 0 || pos > size_ || static_cast<std::int64_t>(n) > size_ - pos) {
-    Lines lines;
-    lines << "Error: " + std::string(what) + " lies beyond the end of the file " + path_ + ".";
-    throw Failure(lines);
-  }
+void ByteFile::ReadInside(std::int64_t pos, void* data, std::size_t n,
+                          std::string_view what) const {
   auto* bytes = static_cast<unsigned char*>(data);
   std::size_t done = 0;
   while (done < n) {

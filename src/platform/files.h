@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_source.h"
+
 namespace zyk::platform {
 
 // The name in full path form: the current directory put in front of a
@@ -34,12 +36,12 @@ std::string GetEnv(const char* name);
 // The text of the system's reason for the last failure (errno).
 std::string SystemReason();
 
-// An open file read and written by position. Every failure ends the run
-// with a message naming the file and what was being done.
-class ByteFile {
+// An open regular file read by position. Every failure ends the run with a
+// message naming the file and what was being done.
+class ByteFile final : public ByteSource {
  public:
   ByteFile() = default;
-  ~ByteFile();
+  ~ByteFile() override;
   ByteFile(ByteFile&& other) noexcept;
   ByteFile& operator=(ByteFile&& other) noexcept;
   ByteFile(const ByteFile&) = delete;
@@ -50,18 +52,17 @@ class ByteFile {
   static std::optional<ByteFile> Open(const std::string& path, bool writable);
 
   bool IsOpen() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
   const std::string& path() const { return path_; }
-  std::int64_t Size() const { return size_; }
-
-  // Reads exactly n bytes at pos; `what` names the data in the message
-  // ("the directory", "lump SECTORS", ...) when they lie beyond the end of
-  // the file or the read fails.
-  void ReadAt(std::int64_t pos, void* data, std::size_t n, std::string_view what) const;
+  std::int64_t Size() const override { return size_; }
+  const std::string& Name() const override { return path_; }
+  int Descriptor() const override { return fd_; }
 
   void Close();
 
  private:
+  void ReadInside(std::int64_t pos, void* data, std::size_t n,
+                  std::string_view what) const override;
+
   int fd_ = -1;
   std::string path_;
   std::int64_t size_ = 0;

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "base/run_end.h"
 
 namespace zyk::wad {
@@ -27,10 +28,8 @@ constexpr LumpKind kLumpKinds[] = {
     {"SIDEDEFS", "SIDEDEFS Size: ", &LevelLumps::sidedefs},
 };
 
-}  // namespace
-
-InputWad::InputWad(platform::Console& console, const std::string& path, bool writable)
-    : console_(console) {
+// The file at `path` opened as a byte source; one that cannot be opened ends the run.
+std::unique_ptr<const platform::ByteSource> OpenFile(const std::string& path, bool writable) {
   auto opened = platform::ByteFile::Open(path, writable);
   if (!opened) {
     const std::string reason = platform::SystemReason();
@@ -40,10 +39,18 @@ InputWad::InputWad(platform::Console& console, const std::string& path, bool wri
     lines << "(" + reason + ")";
     throw Failure(lines);
   }
-  file_ = std::move(*opened);
+  return std::make_unique<platform::ByteFile>(std::move(*opened));
+}
 
+}  // namespace
+
+InputWad::InputWad(platform::Console& console, const std::string& path, bool writable)
+    : InputWad(console, OpenFile(path, writable)) {}
+
+InputWad::InputWad(platform::Console& console, std::unique_ptr<const platform::ByteSource> source)
+    : console_(console), source_(std::move(source)) {
   unsigned char header[kHeaderSize];
-  file_.ReadAt(0, header, 4, "the WAD header");
+  source_->ReadAt(0, header, 4, "the WAD header");
   if (std::memcmp(header, "PWAD", 4) != 0 && std::memcmp(header, "IWAD", 4) != 0) {
     Lines lines;
     lines << "File not in recognized format:";
@@ -51,7 +58,7 @@ InputWad::InputWad(platform::Console& console, const std::string& path, bool wri
     lines << "The id of the file should be \"PWAD\" or \"IWAD\".";
     throw Failure(lines);
   }
-  file_.ReadAt(4, header + 4, 8, "the WAD header");
+  source_->ReadAt(4, header + 4, 8, "the WAD header");
   lumps_.dirCount = ReadI32(header + 4);
   lumps_.dirOffset = ReadI32(header + 8);
   console_.PrintLine("Directory size: " + text::NumberText(lumps_.dirCount));
@@ -60,12 +67,12 @@ InputWad::InputWad(platform::Console& console, const std::string& path, bool wri
 
   const std::int64_t end =
       static_cast<std::int64_t>(lumps_.dirOffset) + std::int64_t{kDirEntrySize} * lumps_.dirCount;
-  if (lumps_.dirCount < 0 || lumps_.dirOffset < 0 || end > file_.Size()) {
+  if (lumps_.dirCount < 0 || lumps_.dirOffset < 0 || end > source_->Size()) {
     Lines lines;
     if (lumps_.dirCount < 0) {
-      lines << "Error: the directory of " + path + " has a negative number of entries.";
+      lines << "Error: the directory of " + source_->Name() + " has a negative number of entries.";
     } else {
-      lines << "Error: the directory of " + path + " lies beyond the end of the file.";
+      lines << "Error: the directory of " + source_->Name() + " lies beyond the end of the file.";
     }
     throw Failure(lines);
   }
@@ -73,8 +80,8 @@ InputWad::InputWad(platform::Console& console, const std::string& path, bool wri
 
 WadDirEntry InputWad::ReadEntry(std::int32_t index) const {
   unsigned char raw[kDirEntrySize];
-  file_.ReadAt(static_cast<std::int64_t>(lumps_.dirOffset) + std::int64_t{kDirEntrySize} * index,
-               raw, kDirEntrySize, "the directory");
+  source_->ReadAt(static_cast<std::int64_t>(lumps_.dirOffset) + std::int64_t{kDirEntrySize} * index,
+                  raw, kDirEntrySize, "the directory");
   return DecodeDirEntry(raw);
 }
 
@@ -93,7 +100,7 @@ void InputWad::FindLevelMarker(const LumpName& levelName) {
     lines.Raw("Directory entry: " + std::string(levelName.data(), 8));
     lines << "was not found";
     lines.Raw("in file: ");
-    lines << path();
+    lines << source_->Name();
     throw Failure(lines);
   }
 }
@@ -143,10 +150,10 @@ void InputWad::LocateLevelLumps(LumpName& levelName) {
 void InputWad::CheckLumpInFile(const LumpPlace& lump, const char* name,
                                const LumpName& level) const {
   const std::int64_t end = static_cast<std::int64_t>(lump.pos) + lump.size;
-  if (lump.pos < 0 || lump.size < 0 || end > file_.Size()) {
+  if (lump.pos < 0 || lump.size < 0 || end > source_->Size()) {
     Lines lines;
     lines << "Error: lump " + std::string(name) + " of level " + LumpNameText(level) +
-                 " lies outside the file " + path() + ".";
+                 " lies outside the file " + source_->Name() + ".";
     throw Failure(lines);
   }
 }

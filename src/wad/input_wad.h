@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/byte_source.h"
 #include "wad/wad_format.h"
 
 namespace zyk::platform {
@@ -36,8 +37,11 @@ struct LevelLumps {
 // previous search stopped, as the level options and the listing need it.
 class InputWad {
  public:
-  // Opens the WAD at `path` (readable; writable when the run must change
-  // it), checks the identification, prints the directory size and position.
+  // Reads the WAD from `source`: checks the identification, prints the
+  // directory size and position.
+  InputWad(platform::Console& console, std::unique_ptr<const platform::ByteSource> source);
+  // The same for the file at `path`, opened for reading (and writing when
+  // `writable`); a file that cannot be opened ends the run.
   InputWad(platform::Console& console, const std::string& path, bool writable);
 
   // Searches on from the current entry for the marker `levelName`; a
@@ -49,8 +53,8 @@ class InputWad {
   void LocateLevelLumps(LumpName& levelName);
 
   const LevelLumps& lumps() const { return lumps_; }
-  const platform::ByteFile& file() const { return file_; }
-  const std::string& path() const { return file_.path(); }
+  // The bytes of the WAD; their name (the file's path) is used in messages.
+  const platform::ByteSource& source() const { return *source_; }
 
   // Reads directory entry `index` (0-based) of the header's directory.
   WadDirEntry ReadEntry(std::int32_t index) const;
@@ -60,7 +64,7 @@ class InputWad {
   void CheckLumpInFile(const LumpPlace& lump, const char* name, const LumpName& level) const;
 
   platform::Console& console_;
-  platform::ByteFile file_;
+  std::unique_ptr<const platform::ByteSource> source_;
   LevelLumps lumps_;
   std::int32_t nextEntry_ = 0;
 };

@@ -11,7 +11,9 @@ namespace {
 
 std::vector<unsigned char> LoadLump(const InputWad& wad, const LumpPlace& lump, const char* name) {
   std::vector<unsigned char> data(static_cast<std::size_t>(lump.size));
-  if (!data.empty()) wad.file().ReadAt(lump.pos, data.data(), data.size(), std::string("lump ") + name);
+  if (!data.empty()) {
+    wad.source().ReadAt(lump.pos, data.data(), data.size(), std::string("lump ") + name);
+  }
   return data;
 }
 
@@ -37,14 +39,14 @@ void LevelReader::Read(const LumpPlace& lump, const std::vector<unsigned char>& 
     return;
   }
   const std::int64_t pos = lump.pos + offset;
-  if (pos < 0 || pos + static_cast<std::int64_t>(n) > wad_.file().Size()) {
+  if (pos < 0 || pos + static_cast<std::int64_t>(n) > wad_.source().Size()) {
     Lines lines;
     lines << "Error: " + std::string(what) + " " + std::to_string(number) + " of level " +
                  levelText_ + " (lump " + lumpName + ") lies beyond the end of the file " +
-                 wad_.path() + ".";
+                 wad_.source().Name() + ".";
     throw Failure(lines);
   }
-  wad_.file().ReadAt(pos, out, n, std::string("lump ") + lumpName);
+  wad_.source().ReadAt(pos, out, n, std::string("lump ") + lumpName);
 }
 
 void LevelReader::SectorHeights(std::int32_t j, std::int16_t& floor, std::int16_t& ceiling) const {

@@ -16,23 +16,24 @@ namespace {
 constexpr std::size_t kChunk = 1 << 20;
 
 // Copies bytes [from, to) of the input to position `at` of the new file, in
-// the kernel where it can, else through a buffer (which also reports a
-// source that ended early as a read error).
-void CopyRange(const InputWad& wad, platform::ReplacementFile& out, std::int64_t from,
-               std::int64_t to, std::int64_t at) {
-  bool inKernel = true;
+// the kernel where the input is an open file and the kernel can, else
+// through a buffer (which also reports a source that ended early as a read
+// error).
+void CopyRange(const platform::ByteSource& source, platform::ReplacementFile& out,
+               std::int64_t from, std::int64_t to, std::int64_t at) {
+  bool inKernel = source.Descriptor() >= 0;
   std::vector<unsigned char> buffer;
   while (from < to) {
     const auto n = static_cast<std::size_t>(std::min<std::int64_t>(to - from, kChunk));
     if (inKernel) {
-      const std::size_t copied = out.CopyFrom(wad.file().fd(), from, at, n);
+      const std::size_t copied = out.CopyFrom(source.Descriptor(), from, at, n);
       from += static_cast<std::int64_t>(copied);
       at += static_cast<std::int64_t>(copied);
       inKernel = copied == n;
       continue;
     }
     if (buffer.empty()) buffer.resize(kChunk);
-    wad.file().ReadAt(from, buffer.data(), n, "the WAD data");
+    source.ReadAt(from, buffer.data(), n, "the WAD data");
     out.WriteAt(at, buffer.data(), n);
     from += static_cast<std::int64_t>(n);
     at += static_cast<std::int64_t>(n);
@@ -44,7 +45,7 @@ void CopyRange(const InputWad& wad, platform::ReplacementFile& out, std::int64_t
 void SaveReject(const InputWad& wad, const std::string& target,
                 std::span<const std::uint8_t> table, platform::Console& console) {
   const LevelLumps& lumps = wad.lumps();
-  const std::int64_t length = wad.file().Size();
+  const std::int64_t length = wad.source().Size();
   const std::int64_t rejectPos = lumps.reject.pos;
   std::int64_t rejectSize = lumps.reject.size;
   const auto needed = static_cast<std::int64_t>(table.size());
@@ -62,8 +63,8 @@ void SaveReject(const InputWad& wad, const std::string& target,
     // Everything from the old lump on moves by delta; the bytes in between
     // keep what stood there (zero where the old file ended).
     out.Resize(length + delta);
-    CopyRange(wad, out, 0, std::min(length, rejectPos + delta), 0);
-    CopyRange(wad, out, rejectPos, length, rejectPos + delta);
+    CopyRange(wad.source(), out, 0, std::min(length, rejectPos + delta), 0);
+    CopyRange(wad.source(), out, rejectPos, length, rejectPos + delta);
 
     unsigned char header[kHeaderSize];
     out.ReadAt(0, header, kHeaderSize);
@@ -81,7 +82,7 @@ void SaveReject(const InputWad& wad, const std::string& target,
       const std::int64_t at = static_cast<std::int64_t>(dirOffset) + std::int64_t{kDirEntrySize} * i;
       if (at < 0 || at + kDirEntrySize > length + delta) {
         Lines lines;
-        lines << "Error: the directory of " + wad.path() + " lies outside the file.";
+        lines << "Error: the directory of " + wad.source().Name() + " lies outside the file.";
         throw Failure(lines);
       }
       unsigned char raw[kDirEntrySize];
@@ -97,7 +98,7 @@ void SaveReject(const InputWad& wad, const std::string& target,
       out.WriteAt(at, raw, kDirEntrySize);
     }
   } else {
-    CopyRange(wad, out, 0, length, 0);
+    CopyRange(wad.source(), out, 0, length, 0);
   }
 
   // The table, then 255 for the rest of a larger old lump.
