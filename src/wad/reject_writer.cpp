@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/run_end.h"
 #include "platform/console.h"
 #include "platform/replacement_file.h"
-#include "base/run_end.h"
 
 namespace zyk::wad {
 
@@ -40,72 +40,103 @@ void CopyRange(const platform::ByteSource& source, platform::ReplacementFile& ou
   }
 }
 
-}  // namespace
+// A REJECT lump too small for the table: it grows to `needed` bytes, and
+// everything from the old lump on moves `delta` bytes towards the end.
+struct Growth {
+  std::int64_t rejectPos;
+  std::int64_t needed;
+  std::int64_t delta;
+};
 
-void SaveReject(const InputWad& wad, const std::string& target,
-                std::span<const std::uint8_t> table, platform::Console& console) {
-  const LevelLumps& lumps = wad.lumps();
+// Fills the new file with the input moved apart at the old lump; the bytes
+// in between keep what stood there (zero where the old file ended).
+void CopyWithGap(const InputWad& wad, const std::string& target, const Growth& growth,
+                 platform::ReplacementFile& out) {
   const std::int64_t length = wad.source().Size();
-  const std::int64_t rejectPos = lumps.reject.pos;
-  std::int64_t rejectSize = lumps.reject.size;
-  const auto needed = static_cast<std::int64_t>(table.size());
+  if (length + growth.delta > INT32_MAX) {
+    Lines lines;
+    lines << "Error: the new REJECT lump would make " + target + " larger than a WAD file can be.";
+    throw Failure(lines);
+  }
+  out.Resize(length + growth.delta);
+  CopyRange(wad.source(), out, 0, std::min(length, growth.rejectPos + growth.delta), 0);
+  CopyRange(wad.source(), out, growth.rejectPos, length, growth.rejectPos + growth.delta);
+}
 
-  platform::ReplacementFile out(target);
-  if (needed > rejectSize) {
-    console.PrintLine("Previous REJECT size wrong. Relocating REJECT map.");
-    const std::int64_t delta = needed - rejectSize;
-    if (length + delta > INT32_MAX) {
+// Moves the header's directory offset when the directory lay behind the old
+// lump; returns where the directory now starts.
+std::int32_t MoveDirectoryOffset(std::int32_t dirOffset, const Growth& growth,
+                                 platform::ReplacementFile& out) {
+  if (dirOffset < growth.rejectPos) return dirOffset;
+  dirOffset = static_cast<std::int32_t>(dirOffset + growth.delta);
+  unsigned char field[4];
+  WriteI32(field, dirOffset);
+  out.WriteAt(8, field, 4);
+  return dirOffset;
+}
+
+// Corrects every entry of the directory at `dirOffset` in the new file (as
+// many as its header counts): lumps behind the old REJECT moved by delta,
+// and the level's REJECT keeps its position with the new size.
+void CorrectDirectory(const InputWad& wad, std::int32_t dirOffset, const Growth& growth,
+                      platform::ReplacementFile& out) {
+  const std::int64_t newLength = wad.source().Size() + growth.delta;
+  unsigned char header[kHeaderSize];
+  out.ReadAt(0, header, kHeaderSize);
+  const std::int32_t dirCount = ReadI32(header + 4);
+  const LumpName rejectName = MakeLumpName("REJECT");
+  for (std::int32_t i = 0; i < dirCount; ++i) {
+    const std::int64_t at = static_cast<std::int64_t>(dirOffset) + std::int64_t{kDirEntrySize} * i;
+    if (at < 0 || at + kDirEntrySize > newLength) {
       Lines lines;
-      lines << "Error: the new REJECT lump would make " + target +
-                   " larger than a WAD file can be.";
+      lines << "Error: the directory of " + wad.source().Name() + " lies outside the file.";
       throw Failure(lines);
     }
-    // Everything from the old lump on moves by delta; the bytes in between
-    // keep what stood there (zero where the old file ended).
-    out.Resize(length + delta);
-    CopyRange(wad.source(), out, 0, std::min(length, rejectPos + delta), 0);
-    CopyRange(wad.source(), out, rejectPos, length, rejectPos + delta);
-
-    unsigned char header[kHeaderSize];
-    out.ReadAt(0, header, kHeaderSize);
-    const std::int32_t dirCount = ReadI32(header + 4);
-    std::int32_t dirOffset = lumps.dirOffset;
-    if (dirOffset >= rejectPos) {
-      dirOffset = static_cast<std::int32_t>(dirOffset + delta);
-      unsigned char field[4];
-      WriteI32(field, dirOffset);
-      out.WriteAt(8, field, 4);
+    unsigned char raw[kDirEntrySize];
+    out.ReadAt(at, raw, kDirEntrySize);
+    WadDirEntry entry = DecodeDirEntry(raw);
+    if (entry.filePos >= growth.rejectPos) {
+      entry.filePos = static_cast<std::int32_t>(entry.filePos + growth.delta);
     }
-    rejectSize = needed;
-    const LumpName rejectName = MakeLumpName("REJECT");
-    for (std::int32_t i = 0; i < dirCount; ++i) {
-      const std::int64_t at = static_cast<std::int64_t>(dirOffset) + std::int64_t{kDirEntrySize} * i;
-      if (at < 0 || at + kDirEntrySize > length + delta) {
-        Lines lines;
-        lines << "Error: the directory of " + wad.source().Name() + " lies outside the file.";
-        throw Failure(lines);
-      }
-      unsigned char raw[kDirEntrySize];
-      out.ReadAt(at, raw, kDirEntrySize);
-      WadDirEntry entry = DecodeDirEntry(raw);
-      if (entry.filePos >= rejectPos) entry.filePos = static_cast<std::int32_t>(entry.filePos + delta);
-      if (entry.lumpName == rejectName && entry.filePos == rejectPos + delta) {
-        entry.lumpSize = static_cast<std::int32_t>(needed);
-        entry.filePos = static_cast<std::int32_t>(entry.filePos - delta);
-      }
-      WriteI32(raw, entry.filePos);
-      WriteI32(raw + 4, entry.lumpSize);
-      out.WriteAt(at, raw, kDirEntrySize);
+    if (entry.lumpName == rejectName && entry.filePos == growth.rejectPos + growth.delta) {
+      entry.lumpSize = static_cast<std::int32_t>(growth.needed);
+      entry.filePos = static_cast<std::int32_t>(entry.filePos - growth.delta);
     }
-  } else {
-    CopyRange(wad.source(), out, 0, length, 0);
+    WriteI32(raw, entry.filePos);
+    WriteI32(raw + 4, entry.lumpSize);
+    out.WriteAt(at, raw, kDirEntrySize);
   }
+}
 
-  // The table, then 255 for the rest of a larger old lump.
+// Writes the table over the start of the lump at `rejectPos` (`rejectSize`
+// bytes), then 255 for the rest of it.
+void WriteTable(std::span<const std::uint8_t> table, std::int64_t rejectPos,
+                std::int64_t rejectSize, platform::ReplacementFile& out) {
+  const auto needed = static_cast<std::int64_t>(table.size());
   out.WriteAt(rejectPos, table.data(), table.size());
   if (rejectSize > needed) {
     const std::vector<unsigned char> padding(static_cast<std::size_t>(rejectSize - needed), 0xFF);
     out.WriteAt(rejectPos + needed, padding.data(), padding.size());
+  }
+}
+
+}  // namespace
+
+void SaveReject(const InputWad& wad, const std::string& target, std::span<const std::uint8_t> table,
+                platform::Console& console) {
+  const LevelLumps& lumps = wad.lumps();
+  const auto needed = static_cast<std::int64_t>(table.size());
+  platform::ReplacementFile out(target);
+  if (needed > lumps.reject.size) {
+    console.PrintLine("Previous REJECT size wrong. Relocating REJECT map.");
+    const Growth growth{lumps.reject.pos, needed, needed - lumps.reject.size};
+    CopyWithGap(wad, target, growth, out);
+    const std::int32_t dirOffset = MoveDirectoryOffset(lumps.dirOffset, growth, out);
+    CorrectDirectory(wad, dirOffset, growth, out);
+    WriteTable(table, lumps.reject.pos, needed, out);
+  } else {
+    CopyRange(wad.source(), out, 0, wad.source().Size(), 0);
+    WriteTable(table, lumps.reject.pos, lumps.reject.size, out);
   }
   out.Commit();
 }
