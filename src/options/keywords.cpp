@@ -32,6 +32,81 @@ Keyword Dropped(Reader& reader, unsigned char c) {
   return Keyword::kDropped;
 }
 
+// After "N": NOMAP, NODOORS.
+Keyword AfterN(Reader& reader) {
+  if (ReadUpper(reader.scan) != 'O') throw reader.SyntaxError();
+  const unsigned char c = ReadUpper(reader.scan);
+  if (c == 'M') return Tail(reader, "AP", Keyword::kNoMap);
+  if (c == 'D') return Tail(reader, "OORS", Keyword::kNoDoors);
+  throw reader.SyntaxError();
+}
+
+// After "I": INCLUDE, INVERT.
+Keyword AfterI(Reader& reader) {
+  if (ReadUpper(reader.scan) != 'N') throw reader.SyntaxError();
+  const unsigned char c = ReadUpper(reader.scan);
+  if (c == 'C') return Tail(reader, "LUDE", Keyword::kInclude);
+  if (c == 'V') return Tail(reader, "ERT", Keyword::kInvert);
+  throw reader.SyntaxError();
+}
+
+// After "D": DISTANCE, DOORS.
+Keyword AfterD(Reader& reader) {
+  const unsigned char c = ReadUpper(reader.scan);
+  if (c == 'I') return Tail(reader, "STANCE", Keyword::kDistance);
+  if (c == 'O') return Tail(reader, "ORS", Keyword::kDoors);
+  throw reader.SyntaxError();
+}
+
+// After "L": LINE, LENGTH, LEFT. After LEF only the T may follow, or the
+// end of the word.
+Keyword AfterL(Reader& reader) {
+  Scanner& scan = reader.scan;
+  unsigned char c = ReadUpper(scan);
+  if (c == 'I') return Tail(reader, "NE", Keyword::kLine);
+  if (c != 'E') throw reader.SyntaxError();
+  c = ReadUpper(scan);
+  if (c == 'N') return Tail(reader, "GTH", Keyword::kLength);
+  if (c != 'F') throw reader.SyntaxError();
+  c = ReadUpper(scan);
+  if (c == 'T' || c == ' ' || c == kTab || c == kCarriageReturn) return Keyword::kLeft;
+  if (c == kLineFeed) {
+    scan.PutBack();
+    return Keyword::kLeft;
+  }
+  throw reader.SyntaxError();
+}
+
+// After "R": REPORT, RIGHT; any other letter drops both.
+Keyword AfterR(Reader& reader) {
+  const unsigned char c = ReadUpper(reader.scan);
+  if (c == 'E') return Tail(reader, "PORT", Keyword::kReport);
+  if (c == 'I') return Tail(reader, "GHT", Keyword::kRight);
+  return Dropped(reader, c);
+}
+
+// After "B": BAND, BLIND, BLOCK; a second letter other than A or L drops both.
+Keyword AfterB(Reader& reader) {
+  unsigned char c = ReadUpper(reader.scan);
+  if (c == 'A') return Tail(reader, "ND", Keyword::kBand);
+  if (c != 'L') return Dropped(reader, c);
+  c = ReadUpper(reader.scan);
+  if (c == 'I') return Tail(reader, "ND", Keyword::kBlind);
+  if (c == 'O') return Tail(reader, "CK", Keyword::kBlock);
+  throw reader.SyntaxError();
+}
+
+// After "P": PERFECT, PREPROCESS, PROCESS.
+Keyword AfterP(Reader& reader) {
+  unsigned char c = ReadUpper(reader.scan);
+  if (c == 'E') return Tail(reader, "RFECT", Keyword::kPerfect);
+  if (c != 'R') throw reader.SyntaxError();
+  c = ReadUpper(reader.scan);
+  if (c == 'E') return Tail(reader, "PROCESS", Keyword::kPreprocess);
+  if (c == 'O') return Tail(reader, "CESS", Keyword::kProcess);
+  throw reader.SyntaxError();
+}
+
 }  // namespace
 
 Keyword RecogniseAfterE(Reader& reader, unsigned char second) {
@@ -41,7 +116,6 @@ Keyword RecogniseAfterE(Reader& reader, unsigned char second) {
 }
 
 Keyword RecogniseKeyword(Reader& reader, unsigned char first) {
-  Scanner& scan = reader.scan;
   switch (first) {
     case 'G':
       return Tail(reader, "ROUP", Keyword::kGroup);
@@ -51,70 +125,23 @@ Keyword RecogniseKeyword(Reader& reader, unsigned char first) {
       return Tail(reader, "AFE", Keyword::kSafe);
     case 'T':
       return Tail(reader, "RACE", Keyword::kTrace);
-    case 'N': {
-      if (ReadUpper(scan) != 'O') break;
-      const unsigned char c = ReadUpper(scan);
-      if (c == 'M') return Tail(reader, "AP", Keyword::kNoMap);
-      if (c == 'D') return Tail(reader, "OORS", Keyword::kNoDoors);
-      break;
-    }
-    case 'I': {
-      if (ReadUpper(scan) != 'N') break;
-      const unsigned char c = ReadUpper(scan);
-      if (c == 'C') return Tail(reader, "LUDE", Keyword::kInclude);
-      if (c == 'V') return Tail(reader, "ERT", Keyword::kInvert);
-      break;
-    }
-    case 'D': {
-      const unsigned char c = ReadUpper(scan);
-      if (c == 'I') return Tail(reader, "STANCE", Keyword::kDistance);
-      if (c == 'O') return Tail(reader, "ORS", Keyword::kDoors);
-      break;
-    }
-    case 'L': {
-      unsigned char c = ReadUpper(scan);
-      if (c == 'I') return Tail(reader, "NE", Keyword::kLine);
-      if (c != 'E') break;
-      c = ReadUpper(scan);
-      if (c == 'N') return Tail(reader, "GTH", Keyword::kLength);
-      if (c != 'F') break;
-      // After LEF only the T may follow, or the end of the word.
-      c = ReadUpper(scan);
-      if (c == 'T' || c == ' ' || c == kTab || c == kCarriageReturn) return Keyword::kLeft;
-      if (c == kLineFeed) {
-        scan.PutBack();
-        return Keyword::kLeft;
-      }
-      break;
-    }
-    case 'R': {
-      const unsigned char c = ReadUpper(scan);
-      if (c == 'E') return Tail(reader, "PORT", Keyword::kReport);
-      if (c == 'I') return Tail(reader, "GHT", Keyword::kRight);
-      return Dropped(reader, c);
-    }
-    case 'B': {
-      unsigned char c = ReadUpper(scan);
-      if (c == 'A') return Tail(reader, "ND", Keyword::kBand);
-      if (c != 'L') return Dropped(reader, c);
-      c = ReadUpper(scan);
-      if (c == 'I') return Tail(reader, "ND", Keyword::kBlind);
-      if (c == 'O') return Tail(reader, "CK", Keyword::kBlock);
-      break;
-    }
-    case 'P': {
-      unsigned char c = ReadUpper(scan);
-      if (c == 'E') return Tail(reader, "RFECT", Keyword::kPerfect);
-      if (c != 'R') break;
-      c = ReadUpper(scan);
-      if (c == 'E') return Tail(reader, "PROCESS", Keyword::kPreprocess);
-      if (c == 'O') return Tail(reader, "CESS", Keyword::kProcess);
-      break;
-    }
+    case 'N':
+      return AfterN(reader);
+    case 'I':
+      return AfterI(reader);
+    case 'D':
+      return AfterD(reader);
+    case 'L':
+      return AfterL(reader);
+    case 'R':
+      return AfterR(reader);
+    case 'B':
+      return AfterB(reader);
+    case 'P':
+      return AfterP(reader);
     default:
-      break;
+      throw reader.SyntaxError();
   }
-  throw reader.SyntaxError();
 }
 
 }  // namespace zyk::options
