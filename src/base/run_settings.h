@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zyk {
 
@@ -27,9 +28,17 @@ struct RunSettings {
   // True when the output names a different file than the input (the input
   // is then only read).
   bool separateOutput = false;
-  // Level marker name, zero-padded; all zero: no level option given.
+  // The level options in the order given (marker names, zero-padded).
+  std::vector<std::array<char, 8>> levelNames;
+  // -ALL: every level of the WAD, in directory order.
+  bool allLevels = false;
+  // -QUIET: only errors, warnings and the closing lines.
+  bool quiet = false;
+  // -HEXEN was given: the level must be a HEXEN level.
+  bool hexenGiven = false;
+  // The level being processed, zero-padded; all zero until one is chosen.
   std::array<char, 8> levelName{};
-  // DOOM/Heretic linedefs (14 bytes) unless -HEXEN (16 bytes).
+  // DOOM/Heretic linedefs (14 bytes) unless HEXEN (16 bytes).
   bool doomFormat = true;
   std::int16_t linedefSize = 14;
   // Search every sector on its own with all its walls (no preprocessing).

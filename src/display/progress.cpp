@@ -19,8 +19,16 @@ std::string SectorCountLine(std::int32_t sectorCount) {
 }
 
 void WritePostProcessingBar(platform::Console& console, std::int32_t sectorsSize) {
+  if (!console.IsTerminal()) {
+    console.Write("Post processing [");
+    return;
+  }
   console.ClearScreen();
   console.Write("Post processing [" + text::Spaces(sectorsSize / 1300 + 1) + "]\rPost processing [");
+}
+
+void EndPostProcessingBar(platform::Console& console) {
+  if (!console.IsTerminal()) console.Write("]");
 }
 
 std::int64_t RejectedPairCount(std::int32_t sectorCount, std::int64_t visiblePairs) {

@@ -29,9 +29,13 @@ class ProgressLine final : public sight::SweepObserver {
 // "Total number of sectors to process: N." (printed when the map is not shown).
 std::string SectorCountLine(std::int32_t sectorCount);
 
-// Clears the screen and writes the post-processing bar, leaving the cursor
-// on its first position: w = sectorsSize div 1300 + 1 spaces wide.
+// On a terminal: clears the screen and writes the post-processing bar,
+// leaving the cursor on its first position: w = sectorsSize div 1300 + 1
+// spaces wide, which the dots then fill. Elsewhere (a log) it writes only
+// the bar's start, so that the dots follow without redrawing anything.
 void WritePostProcessingBar(platform::Console& console, std::int32_t sectorsSize);
+// Closes the bar after the dots where WritePostProcessingBar left it open.
+void EndPostProcessingBar(platform::Console& console);
 
 // Number of rejected pairs: n * n - visible.
 std::int64_t RejectedPairCount(std::int32_t sectorCount, std::int64_t visiblePairs);

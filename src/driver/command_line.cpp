@@ -38,6 +38,15 @@ RunEnd CommandLineError(const std::string& option, const char* reason) {
   return Failure(lines);
 }
 
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+// True when the upper-cased text is a level name as mappers write it: ExMy
+// or MAPxy with digits.
+bool IsLevelName(const std::string& s) {
+  if (s.size() == 4) return s[0] == 'E' && IsDigitChar(s[1]) && s[2] == 'M' && IsDigitChar(s[3]);
+  return s.size() == 5 && s.compare(0, 3, "MAP") == 0 && IsDigitChar(s[3]) && IsDigitChar(s[4]);
+}
+
 // True when `s` is a prefix of `keyword` no shorter than the letters already
 // matched (the caller checked those).
 bool IsAbbreviationOf(const std::string& s, std::string_view keyword) {
@@ -71,9 +80,13 @@ class Parser {
       FileName(raw);
       return;
     }
+    if (s == "--HELP" || s == "-HELP" || s == "-?") throw RunEnd(ExitStatus::kSuccess, UsageText());
+    if (s == "--VERSION") throw RunEnd(ExitStatus::kSuccess, VersionText());
     const std::size_t n = s.size();
     if (n < 2) throw CommandLineError(s, "is too short.");
     switch (s[1]) {
+      case 'A': return Keyword(s, "-ALL", [&] { settings_.allLevels = true; });
+      case 'Q': return Keyword(s, "-QUIET", [&] { settings_.quiet = true; });
       case 'P':
         if (n < 3) throw CommandLineError(s, "is too short.");
         if (s[2] == 'R') return Keyword(s, "-PREPROCESS", [&] { Number(NumberOption::kPreprocess); });
@@ -89,8 +102,7 @@ class Parser {
       case 'H':
         return Keyword(s, "-HEXEN", [&] {
           console_.PrintLine("This WAD is processed like a HEXEN wad!");
-          settings_.doomFormat = false;
-          settings_.linedefSize = 16;
+          settings_.hexenGiven = true;
         });
       case 'E':
         if (n >= 4 && s[3] == 'M') return Level(s);
@@ -158,23 +170,34 @@ class Parser {
   }
 
   void Level(const std::string& s) {
+    wad::LumpName name{};
     const std::size_t count = std::min<std::size_t>(8, s.size() - 1);
-    for (std::size_t i = 0; i < count; ++i) settings_.levelName[i] = s[i + 1];
+    for (std::size_t i = 0; i < count; ++i) name[i] = s[i + 1];
     if (!wad_) {
-      console_.PrintLine("You have to give the input WAD file name");
-      console_.PrintLine("before the -EnMx or the -MAPnn option on the command line.");
-      Lines lines;
-      lines.Raw("Directory entry: " + std::string(settings_.levelName.data(), 8));
-      lines << "was not found";
-      lines.Raw("in file: ");
-      lines << settings_.inputName;
-      throw Failure(lines);
+      console_.ErrorLine("You have to give the input WAD file name");
+      console_.ErrorLine("before the -EnMx or the -MAPnn option on the command line.");
+      throw Failure(Lines());
     }
-    wad_->FindLevelMarker(settings_.levelName);
+    settings_.levelNames.push_back(name);
   }
 
+  // The path with ".WAD" appended when its file name has no extension (a
+  // dot in a directory name does not count).
   static std::string WithExtension(const std::string& path) {
-    return path.find('.') == std::string::npos ? path + ".WAD" : path;
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return hasExtension ? path : path + ".WAD";
+  }
+
+  // A second file name that is a level name (E1M1, MAP01) is a level option
+  // whose dash was forgotten: refused rather than made into a new WAD.
+  static void RefuseLevelNameAsOutput(const std::string& raw, const std::string& upper) {
+    if (upper.find('/') != std::string::npos || !IsLevelName(upper)) return;
+    Lines lines;
+    lines << "Error: " + raw + " names a level, not an output file.";
+    lines << "To process that level, give the option -" + raw + ".";
+    throw Failure(lines);
   }
 
   void FileName(const std::string& raw) {
@@ -194,6 +217,7 @@ class Parser {
       return;
     }
     if (!outputNamed_) {
+      RefuseLevelNameAsOutput(raw, text::UpperCase(raw));
       outputNamed_ = true;
       const auto found = platform::FindFileAnyCase(path);
       if (found) {
@@ -235,6 +259,39 @@ void ParseCommandLine(const std::vector<std::string>& args, RunSettings& setting
   Parser(args, settings, console, wad).Run();
 }
 
+namespace {
+
+// The argument upper-cased as the parser examines it.
+std::string Examined(const std::string& arg) {
+  std::string s = text::UpperCase(arg);
+  if (s.size() > kOptionCut) s.resize(kOptionCut);
+  return s;
+}
+
+bool IsLevelOption(const std::string& s) {
+  return s.size() >= 4 && ((s[1] == 'E' && s[3] == 'M') || s.compare(1, 3, "MAP") == 0);
+}
+
+}  // namespace
+
+bool QuietAsked(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    const std::string s = Examined(arg);
+    if (s.size() >= 2 && IsAbbreviationOf(s, "-QUIET")) return true;
+  }
+  return false;
+}
+
+bool SeveralLevelsAsked(const std::vector<std::string>& args) {
+  int levels = 0;
+  for (const std::string& arg : args) {
+    const std::string s = Examined(arg);
+    if (s.size() >= 2 && IsAbbreviationOf(s, "-ALL")) return true;
+    if (IsLevelOption(s)) ++levels;
+  }
+  return levels > 1;
+}
+
 std::string UsageText() {
   static const char* const kLines[] = {
       "ZYK Syntax:",
@@ -243,12 +300,19 @@ std::string UsageText() {
       "Where OPTION can be one of ",
       "  -EnMx          Process level EnMx",
       "  -MAPnn         Process level MAPnn",
+      "  -ALL           Process every level of the WAD",
       "  -PREPROCESS n  Preprocessing efficiency n is one of [1..9+] (default: 4)",
       "  -PERFECT       Generates a perfect reject map. (Very slow)",
       "  -LENGTH n      The maximum length (by sector) n is one of [0..150+]",
       "  -DISTANCE d    The maximum distance in map units of a line of sight.",
       "  -DOOR n        The maximum # of doors a LOS can pass. d is one of [1..10+]",
       "  -NOMAP         Don't display the graphics while running",
+      "  -QUIET         Print only errors, warnings and the results",
+      "  -HEXEN         Insist on HEXEN levels (those with a BEHAVIOR lump)",
+      "  --help         Print this text;  --version  print the version",
+      "",
+      "Several level options process those levels in the order given; without",
+      "one, the first level of the WAD is processed.",
       "",
       "An interval like [3..7+] means that the value in question",
       "Should be larger than 3, and it can be larger than 7, but",
@@ -264,5 +328,7 @@ std::string UsageText() {
   for (const char* line : kLines) lines << line;
   return lines.text();
 }
+
+std::string VersionText() { return std::string("zyk ") + kVersion + "\n"; }
 
 }  // namespace zyk::driver

@@ -39,7 +39,7 @@ class LinedefPass {
   }
 
   void Warn(const std::string& line) {
-    console_.PrintLine(line);
+    console_.ErrorLine(line);
     warned_ = true;
   }
 

@@ -1,4 +1,4 @@
-// Console output to standard output or to a capture string.
+// Console output to standard output and standard error, or to capture strings.
 #include "platform/console.h"
 
 #include <unistd.h>
@@ -7,24 +7,68 @@
 
 namespace zyk::platform {
 
-Console::Console() : terminal_(isatty(STDOUT_FILENO) == 1), lastFlush_(std::chrono::steady_clock::now()) {}
+namespace {
 
-Console::Console(std::string* capture) : capture_(capture) {}
+// Writes all of `text` to the descriptor; a closed pipe loses the text, the
+// run goes on.
+void WriteAll(int fd, std::string_view text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+Console::Console()
+    : terminal_(isatty(STDOUT_FILENO) == 1), lastFlush_(std::chrono::steady_clock::now()) {}
+
+Console::Console(std::string* capture) : capture_(capture), errorCapture_(capture) {}
+
+Console::Console(std::string* out, std::string* err) : capture_(out), errorCapture_(err) {}
 
 Console::~Console() { Flush(); }
 
 void Console::Write(std::string_view text) {
-  if (capture_ != nullptr) {
-    capture_->append(text);
-    return;
-  }
-  buffer_.append(text);
-  MaybeFlush();
+  if (!quiet_) Put(text);
 }
 
 void Console::PrintLine(std::string_view text) {
   Write(text);
   Write("\r\n");
+}
+
+void Console::PrintResultLine(std::string_view text) {
+  Put(text);
+  Put("\r\n");
+}
+
+void Console::Put(std::string_view text) {
+  if (capture_ != nullptr) {
+    capture_->append(text);
+    return;
+  }
+  buffer_.append(text);
+  MaybeFlush(text.find('\n') != std::string_view::npos);
+}
+
+void Console::WriteError(std::string_view text) {
+  if (errorCapture_ != nullptr) {
+    errorCapture_->append(text);
+    return;
+  }
+  if (capture_ != nullptr) return;  // a test console that collects standard output only
+  Flush();
+  WriteAll(STDERR_FILENO, text);
+}
+
+void Console::ErrorLine(std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  WriteError(line);
 }
 
 void Console::ClearScreen() {
@@ -35,8 +79,8 @@ void Console::Tone() {
   if (terminal_) Write("\a");
 }
 
-void Console::MaybeFlush() {
-  if (buffer_.size() >= 32768) {
+void Console::MaybeFlush(bool lineEnded) {
+  if (lineEnded || buffer_.size() >= 32768) {
     Flush();
     return;
   }
@@ -47,13 +91,7 @@ void Console::MaybeFlush() {
 void Console::Flush() {
   lastFlush_ = std::chrono::steady_clock::now();
   if (capture_ != nullptr || buffer_.empty()) return;
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // a closed pipe: the console text is lost, the run goes on
-    done += static_cast<std::size_t>(n);
-  }
+  WriteAll(STDOUT_FILENO, buffer_);
   buffer_.clear();
 }
 

@@ -127,7 +127,7 @@ int Keyboard::WaitTerminalKey() {
 }
 
 void Keyboard::PauseForKey(Console& console) {
-  console.PrintLine("Press any key to continue. (CTRL-C to stop)");
+  console.ErrorLine("Press any key to continue. (CTRL-C to stop)");
   console.Flush();
   keys_.clear();
   if (windowWait_) {

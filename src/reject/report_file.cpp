@@ -11,7 +11,7 @@
 
 namespace zyk::reject {
 
-ReportFile::ReportFile(std::string path, std::int16_t reportLength, StopFlag& stop)
+ReportFile::ReportFile(std::string path, StopFlag& stop)
     : path_(std::move(path)), stop_(stop) {
   // Opened without waiting: a FIFO that no one reads fails (ENXIO) instead
   // of holding the run forever; once open, writes wait as usual.
@@ -25,17 +25,24 @@ ReportFile::ReportFile(std::string path, std::int16_t reportLength, StopFlag& st
     errno = err;
     Fail("create");
   }
-  if (std::fprintf(file_, "# All sectors with LOS distance>%d are reported.\r\n",
-                   static_cast<int>(reportLength)) < 0) {
-    Fail("write");
-  }
+}
+
+void ReportFile::WriteHeader(std::int16_t reportLength) {
+  WriteText("# All sectors with LOS distance>" + std::to_string(reportLength) +
+            " are reported.\r\n");
+}
+
+void ReportFile::WriteLevelName(const std::string& level) { WriteText("# " + level + "\r\n"); }
+
+void ReportFile::WriteText(const std::string& text) {
+  if (!Failed() && std::fputs(text.c_str(), file_) < 0) NoteFailure("write");
 }
 
 ReportFile::~ReportFile() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-void ReportFile::RowWritten(std::int32_t from, std::span<const std::int32_t> far) {
+void ReportFile::WritePairs(std::int32_t from, std::span<const std::int32_t> far) {
   if (Failed()) return;
   for (const std::int32_t to : far) {
     if (std::fprintf(file_, "%d,%d\r\n", static_cast<int>(from), static_cast<int>(to)) < 0) {

@@ -17,14 +17,21 @@ namespace zyk::reject {
 // sweep (through `stop`) and Close then ends the run with that message.
 class ReportFile final : public sight::SweepObserver {
  public:
-  // Creates (or overwrites) `path` and writes the header for `reportLength`.
-  ReportFile(std::string path, std::int16_t reportLength, StopFlag& stop);
+  // Creates (or overwrites) `path`.
+  ReportFile(std::string path, StopFlag& stop);
+  // The header of a level's list: pairs seen along paths longer than `reportLength`.
+  void WriteHeader(std::int16_t reportLength);
+  // The heading of a level's part in a report of several levels.
+  void WriteLevelName(const std::string& level);
   ~ReportFile() override;
   ReportFile(const ReportFile&) = delete;
   ReportFile& operator=(const ReportFile&) = delete;
 
   // Writes the line "from,to" for every pair of the row.
-  void RowWritten(std::int32_t from, std::span<const std::int32_t> far) override;
+  void WritePairs(std::int32_t from, std::span<const std::int32_t> far);
+  void RowWritten(std::int32_t from, std::span<const std::int32_t> far) override {
+    WritePairs(from, far);
+  }
   // True once a write has failed.
   bool Failed() const { return !failure_.empty(); }
   // Flushes and closes the file; ends the run when a write failed, now or before.
@@ -35,6 +42,7 @@ class ReportFile final : public sight::SweepObserver {
   [[noreturn]] void Fail(const char* what) const;
   [[noreturn]] void Throw(const std::string& what, const std::string& reason) const;
   void NoteFailure(const char* what);
+  void WriteText(const std::string& text);
   std::string path_;
   std::FILE* file_ = nullptr;
   StopFlag& stop_;

@@ -33,18 +33,17 @@ void SweepHere(const SweepShared& shared, model::RejectMatrix& matrix, SweepObse
 
 void RunSweep(const SweepSetup& setup, model::RejectMatrix& matrix, SweepObserver& observer,
               const StopFlag& stop) {
-  const int threads = setup.threads < 1 ? 1 : setup.threads;
+  if (setup.threads > 1 && setup.sectors.Count() > 1) {
+    RunParallelSweep(setup, matrix, observer, stop);
+    return;
+  }
   std::optional<SweepKnowledge> knowledge;
-  if (setup.knowledgeBytes > 0) knowledge.emplace(setup.sectors, setup.knowledgeBytes, threads);
+  if (setup.knowledgeBytes > 0) knowledge.emplace(setup.sectors, setup.knowledgeBytes, 1);
   const LineTable lines(setup.sectors, setup.maxFronts);
   const SweepShared shared{setup.sectors, lines,
                            setup.limits,  setup.programs,
                            knowledge ? &*knowledge : nullptr, setup.reportFrom};
-  if (threads > 1 && setup.sectors.Count() > 1) {
-    RunParallelSweep(shared, matrix, observer, stop, threads);
-  } else {
-    SweepHere(shared, matrix, observer, stop);
-  }
+  SweepHere(shared, matrix, observer, stop);
 }
 
 }  // namespace zyk::sight

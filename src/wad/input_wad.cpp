@@ -97,8 +97,7 @@ void InputWad::FindLevelMarker(const LumpName& levelName) {
   while (current != levelName && lumps_.dirCount > 0) current = ReadNextEntry().lumpName;
   if (lumps_.dirCount == 0) {
     Lines lines;
-    lines.Raw("Directory entry: " + std::string(levelName.data(), 8));
-    lines << "was not found";
+    lines << "Directory entry: " + LumpNameText(levelName) + " was not found";
     lines.Raw("in file: ");
     lines << source_->Name();
     throw Failure(lines);

@@ -25,11 +25,21 @@ TEST(ProgressTest, BarIsOneSpaceWiderPer50Sectors) {
   for (const auto& [sectors, width] : cases) {
     std::string out;
     platform::Console console(&out);
+    console.ActAsTerminal();
     WritePostProcessingBar(console, sectors * 26);
-    EXPECT_EQ(out, "Post processing [" + std::string(static_cast<std::size_t>(width), ' ') +
-                       "]\rPost processing [")
+    EXPECT_EQ(out, "\x1b[H\x1b[2JPost processing [" +
+                       std::string(static_cast<std::size_t>(width), ' ') + "]\rPost processing [")
         << sectors;
   }
+}
+
+TEST(ProgressTest, IntoALogTheBarIsWrittenOnceWithoutRedrawing) {
+  std::string out;
+  platform::Console console(&out);
+  WritePostProcessingBar(console, 100 * 26);
+  console.Write("..");
+  EndPostProcessingBar(console);
+  EXPECT_EQ(out, "Post processing [..]");
 }
 
 TEST(ProgressTest, ClosingOutput) {

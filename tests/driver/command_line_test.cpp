@@ -37,15 +37,33 @@ void WriteTinyWad(const std::string& path) {
 TEST(CommandLineTest, UsageTextWithoutInputFile) {
   TempDir dir;
   const std::string usage = UsageText();
-  EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 22);
   EXPECT_EQ(usage.substr(0, 13), "ZYK Syntax:\r\n");
   EXPECT_NE(usage.find("  ZYK mywad.wad newwad.wad -e1m1 -prepro 3 -nomap\r\n"), std::string::npos);
   EXPECT_NE(usage.find("Where OPTION can be one of \r\n"), std::string::npos);
+  for (const char* option : {"  -ALL ", "  -QUIET ", "  -HEXEN ", "--help", "--version"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
   for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"-NOMAP"}}) {
     const test::RunResult r = RunZyk(args, dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output, usage);
   }
+}
+
+TEST(CommandLineTest, HelpAndVersionAnswerWithStatusZero) {
+  TempDir dir;
+  WriteTinyWad(dir.File("in.wad"));
+  for (const char* help : {"--help", "-help", "-?", "--HELP"}) {
+    for (const auto& args : {std::vector<std::string>{help},
+                             std::vector<std::string>{"in.wad", help, "-x"}}) {
+      const test::RunResult r = RunZyk(args, dir.path());
+      EXPECT_EQ(r.status, 0) << help;
+      EXPECT_TRUE(r.output.ends_with(UsageText())) << help << "\n" << r.output;
+    }
+  }
+  const test::RunResult v = RunZyk({"--version"}, dir.path());
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.output, std::string("zyk ") + kVersion + "\n");
 }
 
 struct ErrorCase {
@@ -92,8 +110,7 @@ TEST(CommandLineTest, ErrorsPrintTheirLinesAndFail) {
       {{"mywad"}, "Can't find file: " + dir.File("mywad.WAD") + "\r\n"},
       {{"-map01"},
        Crlf({"You have to give the input WAD file name",
-             "before the -EnMx or the -MAPnn option on the command line."}) +
-           "Directory entry: MAP01" + std::string(3, '\0') + "was not found\r\nin file: \r\n"},
+             "before the -EnMx or the -MAPnn option on the command line."})},
   };
   for (const ErrorCase& c : cases) {
     const test::RunResult r = RunZyk(c.args, dir.path());
@@ -147,9 +164,14 @@ TEST(CommandLineTest, AbbreviationsAndNumbersFillTheSettings) {
   EXPECT_EQ(p.settings.lengthLimit, -1);
   EXPECT_TRUE(p.settings.lengthGiven);
   const Parsed h = Parse(dir, {"-h", "-hexen"});
-  EXPECT_FALSE(h.settings.doomFormat);
-  EXPECT_EQ(h.settings.linedefSize, 16);
+  EXPECT_TRUE(h.settings.hexenGiven);
   EXPECT_EQ(std::count(h.output.begin(), h.output.end(), '!'), 2);
+  const Parsed levels = Parse(dir, {"-map07", "-q", "-e2m3", "-a"});
+  ASSERT_EQ(levels.settings.levelNames.size(), 2u);
+  EXPECT_EQ(wad::LumpNameText(levels.settings.levelNames[0]), "MAP07");
+  EXPECT_EQ(wad::LumpNameText(levels.settings.levelNames[1]), "E2M3");
+  EXPECT_TRUE(levels.settings.quiet);
+  EXPECT_TRUE(levels.settings.allLevels);
   // Without an output name the input is written.
   EXPECT_EQ(p.settings.outputName, p.settings.inputName);
   EXPECT_FALSE(p.settings.separateOutput);
@@ -212,18 +234,47 @@ TEST(CommandLineTest, OutputFileIsCreatedEmptyWhenMissing) {
       << r.output;
 }
 
-TEST(CommandLineTest, LevelOptionSearchesAtOnce) {
+TEST(CommandLineTest, LevelsThatAreNotThereAreNamedWithTheLevelsThatAre) {
   TempDir dir;
   WriteTinyWad(dir.File("in.wad"));
-  // The level search runs when the option is met: a missing level ends the
-  // run before later arguments are looked at.
-  const test::RunResult r = RunZyk({"in.wad", "-map02", "-x"}, dir.path());
+  // Every level is looked for before any work: the second one ends the run.
+  const test::RunResult r = RunZyk({"in.wad", "-map01", "-map99", "-nomap"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.output.find("Directory entry: MAP02" + std::string(3, '\0') +
-                          "was not found\r\nin file: " + dir.File("in.wad") + "\r\n"),
-            std::string::npos)
+  EXPECT_TRUE(r.output.ends_with(Crlf({"Directory entry: MAP99 was not found",
+                                      "in file: " + dir.File("in.wad"),
+                                      "The levels in this file: MAP01"})))
       << r.output;
-  EXPECT_EQ(r.output.find("Error on the command line."), std::string::npos);
+  test::WadBuilder empty;
+  empty.AddLump("DEMO1", {});
+  empty.Write(dir.File("empty.wad"));
+  const test::RunResult e = RunZyk({"empty.wad", "-nomap"}, dir.path());
+  EXPECT_EQ(e.status, 1);
+  EXPECT_TRUE(e.output.ends_with(
+      Crlf({"Error: " + dir.File("empty.wad") + " holds no level (no ExMy or MAPxy marker)."})))
+      << e.output;
+}
+
+TEST(CommandLineTest, FileNameSlips) {
+  TempDir dir;
+  mkdir(dir.File("maps.d").c_str(), 0755);
+  WriteTinyWad(dir.File("maps.d/e1.wad"));
+  // A dot in a directory name is no extension: ".WAD" is still appended.
+  RunSettings settings;
+  std::string out;
+  platform::Console console(&out);
+  std::optional<wad::InputWad> wad;
+  ParseCommandLine({dir.File("maps.d/e1")}, settings, console, wad);
+  EXPECT_EQ(settings.inputName, dir.File("maps.d/e1.wad"));
+  // A second file name that is a level name is a forgotten dash.
+  for (const char* level : {"map01", "E1M1", "MAP32"}) {
+    const test::RunResult r = RunZyk({"maps.d/e1.wad", level}, dir.path());
+    EXPECT_EQ(r.status, 1) << level;
+    EXPECT_TRUE(r.output.ends_with(
+        Crlf({std::string("Error: ") + level + " names a level, not an output file.",
+              std::string("To process that level, give the option -") + level + "."})))
+        << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.File(std::string(level) + ".WAD"))) << level;
+  }
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace {
 TEST(ReportFileTest, HeaderThenOneLinePerPairInRowOrder) {
   test::TempDir dir;
   StopFlag stop;
-  ReportFile report(dir.File("r.RPT"), 2, stop);
+  ReportFile report(dir.File("r.RPT"), stop);
+  report.WriteHeader(2);
   const std::vector<std::int32_t> first{2, 1, 3};
   report.RowWritten(0, first);
   report.RowWritten(1, {});
@@ -31,7 +32,8 @@ TEST(ReportFileTest, HeaderThenOneLinePerPairInRowOrder) {
 
 TEST(ReportFileTest, AFailedWriteStopsTheSweepAndEndsTheRunAtClose) {
   StopFlag stop;
-  ReportFile report("/dev/full", 2, stop);
+  ReportFile report("/dev/full", stop);
+  report.WriteHeader(2);
   // Enough lines to overflow the stream's buffer, so that a write reaches the device.
   const std::vector<std::int32_t> many(20000, 7);
   report.RowWritten(0, many);

@@ -110,7 +110,7 @@ TEST(InputWadTest, BadWadsEndTheRunWithAMessage) {
       {"no REJECT", noReject.Build(),
        "This wad uses Id's own Reject map.\r\nPlease use a nodebuilder before running ZYK.\r\n"},
       {"no level marker", noMarker.Build(),
-       "This wad uses Id's own Reject map.\r\nPlease use a nodebuilder before running ZYK.\r\n"},
+       "Error: " + path + " holds no level (no ExMy or MAPxy marker).\r\n"},
       {"no SECTORS", noSectors.Build(), "error: No sectors found in this file.\r\n"},
       {"SECTORS of 0 bytes", emptySectors.Build(), "Error: level MAP01 has no sectors.\r\n"},
       {"lump outside the file", lumpOutside,
@@ -143,8 +143,7 @@ TEST(InputWadTest, LevelMarkersAreRecognisedByTheirLetters) {
   last.AddLump("E2MAP", {});
   last.Write(dir.File("last.wad"));
   const test::RunResult l = RunZyk({"last.wad", "-e2map"}, dir.path());
-  EXPECT_TRUE(Contains(l.output, std::string("Directory entry: E2MAP\0\0\0was not found\r\n", 37)))
-      << l.output;
+  EXPECT_TRUE(Contains(l.output, "Directory entry: E2MAP was not found\r\n")) << l.output;
 }
 
 TEST(InputWadTest, LinedefsSizeNotAMultipleWarnsAndGoesOn) {
@@ -168,7 +167,17 @@ TEST(InputWadTest, LinedefsSizeNotAMultipleWarnsAndGoesOn) {
                        "Please use the -hexen option if it's a HEXEN wad.\n\r\r\n"
                        "Press any key to continue. (CTRL-C to stop)\r\n"))
       << r.output;
-  const test::RunResult h = RunZyk({"in.wad", "-nomap", "-hexen"}, dir.path());
+  // A HEXEN level (one with a BEHAVIOR lump) is measured in 16-byte records.
+  test::WadBuilder hexen;
+  hexen.AddLump("MAP01", {});
+  hexen.AddLump("LINEDEFS", linedefs);
+  hexen.AddLump("SIDEDEFS", lumps.sidedefs);
+  hexen.AddLump("VERTEXES", lumps.vertexes);
+  hexen.AddLump("SECTORS", lumps.sectors);
+  hexen.AddLump("REJECT", Bytes(1, 0));
+  hexen.AddLump("BEHAVIOR", Bytes(16, 0));
+  hexen.Write(dir.File("hexen.wad"));
+  const test::RunResult h = RunZyk({"hexen.wad", "-nomap"}, dir.path());
   EXPECT_TRUE(Contains(h.output,
                        "The size of the LINEDEF structure isn't a multiple of 16.\r\n"
                        "Are you sure this is a HEXEN wad?\r\n"
