@@ -36,12 +36,12 @@ MapDisplay::MapDisplay() = default;
 
 MapDisplay::~MapDisplay() { CloseWindow(); }
 
-bool MapDisplay::Start(const model::SectorTable& sectors, const std::string& /*configDir*/,
+bool MapDisplay::Start(const model::SectorTable& sectors, const std::string& title,
                        platform::Keyboard& keyboard) {
   CloseWindow();
   shown_ = false;
   canvas_.Clear();
-  window_ = platform::Window::Open("zyk", canvas_.Pixels(), Canvas::kWidth, Canvas::kHeight);
+  window_ = platform::Window::Open(title, canvas_.Pixels(), Canvas::kWidth, Canvas::kHeight);
   if (!window_) return false;
   keyboard_ = &keyboard;
   keyboard.AttachWindow([this] { PollWindow(); }, [this] { WaitForWindowKey(); });
@@ -132,9 +132,9 @@ void MapDisplay::DrawStatusText(int x, int y, std::string_view text) {
   AfterDrawing();
 }
 
-void MapDisplay::WaitForKey(platform::Keyboard& keyboard) {
+int MapDisplay::WaitForKey(platform::Keyboard& keyboard) {
   if (window_) Present(Clock::now());
-  keyboard.WaitForKeyAndDiscard();
+  return keyboard.WaitForKeyAndDiscard();
 }
 
 void MapDisplay::AfterDrawing() {

@@ -49,10 +49,10 @@ class MapDisplay {
 
   // Opens the map window and draws every sector; false when no window can
   // be opened (no display, or a build without SDL2), and then nothing is
-  // drawn and the run goes on without the map. The window needs no support
-  // files, so `configDir` is not used. Keys of the window reach `keyboard`,
-  // which must outlive the display or see Close first.
-  bool Start(const model::SectorTable& sectors, const std::string& configDir,
+  // drawn and the run goes on without the map. `title` names the window
+  // (the WAD and the level). Keys of the window reach `keyboard`, which must
+  // outlive the display or see Close first.
+  bool Start(const model::SectorTable& sectors, const std::string& title,
              platform::Keyboard& keyboard);
   // Starts drawing into the canvas alone, without a window (tests, tools):
   // the same first picture as Start, and Shown() is true.
@@ -81,8 +81,9 @@ class MapDisplay {
   // over what is there. The font has digits, "(", ")" and space.
   void DrawStatusText(int x, int y, std::string_view text);
   // Trace mode: shows the picture at once, then waits for a key and drops
-  // it (Ctrl-C stays waiting for the next stop check).
-  void WaitForKey(platform::Keyboard& keyboard);
+  // it (Ctrl-C stays waiting for the next stop check). Returns the key (-1
+  // when nothing could wait for one).
+  int WaitForKey(platform::Keyboard& keyboard);
 
   // The screen position of map point p under the extents the display was
   // started with: MapMinX goes to x 0 and MapMaxX to x 600, MapMaxY to y 0

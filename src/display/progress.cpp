@@ -45,16 +45,16 @@ std::int64_t Efficiency(std::int32_t sectorCount, std::int64_t visiblePairs) {
 void WriteClosingOutput(platform::Console& console, std::int32_t sectorCount,
                         std::int64_t visiblePairs) {
   console.Tone();
-  console.PrintLine("");
-  console.PrintLine("ZYK v 2.3 processing finished");
-  console.PrintLine("Questions, Comments and problems should be mailed to:");
-  console.PrintLine(std::string("  ") + kContactLine);
-  console.PrintLine("");
-  console.Write("Number of 1's set in the reject map: ");
-  console.PrintLine(text::NumberText(RejectedPairCount(sectorCount, visiblePairs)));
-  console.PrintLine("");
-  console.Write("Efficiency: " + text::NumberText(Efficiency(sectorCount, visiblePairs)) + "%\n\r");
-  console.PrintLine("");
+  console.PrintResultLine("");
+  console.PrintResultLine("ZYK v 2.3 processing finished");
+  console.PrintResultLine("Questions, Comments and problems should be mailed to:");
+  console.PrintResultLine(std::string("  ") + kContactLine);
+  console.PrintResultLine("");
+  console.WriteResult("Number of 1's set in the reject map: ");
+  console.PrintResultLine(text::NumberText(RejectedPairCount(sectorCount, visiblePairs)));
+  console.PrintResultLine("");
+  console.WriteResult("Efficiency: " + text::NumberText(Efficiency(sectorCount, visiblePairs)) + "%\n\r");
+  console.PrintResultLine("");
   console.Flush();
 }
 

@@ -42,7 +42,8 @@ std::int64_t RejectedPairCount(std::int32_t sectorCount, std::int64_t visiblePai
 // Rejected share of all n * n pairs in percent, rounded down (0 when n is 0).
 std::int64_t Efficiency(std::int32_t sectorCount, std::int64_t visiblePairs);
 
-// The closing banner and statistics of a finished run.
+// The closing banner and statistics of a finished run (written by a quiet
+// console too).
 void WriteClosingOutput(platform::Console& console, std::int32_t sectorCount,
                         std::int64_t visiblePairs);
 

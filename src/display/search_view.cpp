@@ -100,7 +100,8 @@ void TraceView::DrawCandidate(const sight::ViewNode* left, const sight::ViewNode
 }
 
 void TraceView::WaitForKey() {
-  display_.WaitForKey(keyboard_);
+  if (runOn_) return;
+  if (display_.WaitForKey(keyboard_) == kRunOnKey) runOn_ = true;
   if (keyboard_.StopRequested()) stop_.Request();
 }
 

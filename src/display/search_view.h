@@ -35,9 +35,12 @@ class SearchView final : public sight::SweepObserver {
 
 // Trace mode: the search of the sectors whose `trace` flag is set is shown
 // step by step on the map, waiting for a key after each step; Ctrl-C while
-// it waits stops the run.
+// it waits stops the run, and Esc runs on to the end without more stops.
 class TraceView final : public sight::SweepObserver {
  public:
+  // The key that ends the stops: Esc.
+  static constexpr int kRunOnKey = 27;
+
   TraceView(MapDisplay& display, const model::SectorTable& sectors, platform::Keyboard& keyboard,
             StopFlag& stop)
       : display_(display), sectors_(sectors), keyboard_(keyboard), stop_(stop) {}
@@ -62,6 +65,8 @@ class TraceView final : public sight::SweepObserver {
   const model::SectorTable& sectors_;
   platform::Keyboard& keyboard_;
   StopFlag& stop_;
+  // Esc was pressed: the trace is still drawn but waits no more.
+  bool runOn_ = false;
 };
 
 }  // namespace zyk::display

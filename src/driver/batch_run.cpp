@@ -252,7 +252,10 @@ bool Batch::AwaitLevel(const LevelOutcome& outcome) {
 void Batch::Save(wad::InputWad& wad) {
   std::vector<wad::LevelTable> tables;
   for (const LevelOutcome& outcome : outcomes_) tables.push_back({outcome.marker.entry, outcome.table});
-  wad::SaveRejects(wad, settings_.outputName, tables, console_);
+  // The save's notes (a REJECT lump relocated) are not told for each level.
+  std::string notes;
+  platform::Console quiet(&notes, &notes);
+  wad::SaveRejects(wad, settings_.outputName, tables, quiet);
 }
 
 // One report file for the levels that asked for one, each part headed by

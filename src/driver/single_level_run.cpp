@@ -10,6 +10,7 @@
 #include "display/search_view.h"
 #include "driver/key_watch.h"
 #include "driver/level_work.h"
+#include "platform/files.h"
 #include "platform/threads.h"
 #include "reject/report_file.h"
 #include "reject/self_referencing.h"
@@ -68,7 +69,9 @@ class SingleLevelRun {
   // The map display, the sweep and the self-referencing sectors.
   void Sweep() {
     RunSettings& settings = work_.settings();
-    if (!settings.noMap && !display_.Start(work_.sectors(), settings.configDir, keyboard_)) {
+    const platform::PathParts wadName = platform::SplitPath(settings.inputName);
+    const std::string title = "zyk - " + wadName.base + wadName.ext + " " + work_.Name();
+    if (!settings.noMap && !display_.Start(work_.sectors(), title, keyboard_)) {
       settings.noMap = true;
     }
     if (settings.noMap) console_.PrintLine(display::SectorCountLine(work_.sectors().Count()));

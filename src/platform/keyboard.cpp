@@ -130,27 +130,31 @@ void Keyboard::PauseForKey(Console& console) {
   console.ErrorLine("Press any key to continue. (CTRL-C to stop)");
   console.Flush();
   keys_.clear();
+  // Nothing waits for a key that no one at a terminal can press.
+  if (!interactive_) return;
   if (windowWait_) {
     windowWait_();
     return;  // the window's key (or the stop flag) is now waiting
   }
-  if (!interactive_) return;
   tcflush(STDIN_FILENO, TCIFLUSH);
   keys_.push_back(WaitTerminalKey());
 }
 
-void Keyboard::WaitForKeyAndDiscard() {
+int Keyboard::WaitForKeyAndDiscard() {
   int key = -1;
   if (!keys_.empty()) {
     key = keys_.front();
     keys_.pop_front();
+  } else if (!interactive_) {
+    return -1;  // no one at a terminal: nothing waits
   } else if (windowWait_) {
     windowWait_();
     key = ReadKey();
-  } else if (interactive_) {
+  } else {
     key = WaitTerminalKey();
   }
   if (key == kCtrlC) keys_.push_front(kCtrlC);
+  return key;
 }
 
 }  // namespace zyk::platform

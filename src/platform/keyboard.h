@@ -50,15 +50,16 @@ class Keyboard {
   void CheckForStop();
   void SetBeforeStop(std::function<void()> beforeStop) { beforeStop_ = std::move(beforeStop); }
 
-  // Prints "Press any key to continue. (CTRL-C to stop)", drops the keys
-  // already waiting and waits for one key, which stays waiting. Without a
-  // terminal or window it goes on at once: a run never waits for a key that
-  // cannot come.
+  // Prints "Press any key to continue. (CTRL-C to stop)" on standard
+  // error, drops the keys already waiting and waits for one key (from the
+  // terminal or the map window), which stays waiting. When standard input is
+  // not a terminal it goes on at once: a run in a script never waits.
   void PauseForKey(Console& console);
 
   // Waits for one key and drops it (trace mode); Ctrl-C is kept waiting so
-  // that the next stop check ends the run.
-  void WaitForKeyAndDiscard();
+  // that the next stop check ends the run. Returns the key, or -1 at once
+  // when standard input is not a terminal and no key is waiting.
+  int WaitForKeyAndDiscard();
 
   // The map window's hooks: `poll` moves window events into the key queue;
   // `wait` blocks until the window has produced a key or was closed.

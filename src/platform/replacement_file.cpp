@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "platform/files.h"
@@ -19,6 +21,17 @@ namespace {
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// The file that a write to `path` changes: the file a symbolic link points
+// to (through any number of links), so that the link stays a link; `path`
+// itself when it is no link or its target does not exist.
+std::string FileBehindLinks(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) == nullptr) return path;
+  return resolved;
 }
 
 std::string UniqueName(const std::string& dir, const std::string& target) {
@@ -35,14 +48,14 @@ std::string UniqueName(const std::string& dir, const std::string& target) {
 }  // namespace
 
 ReplacementFile::ReplacementFile(std::string target)
-    : target_(std::move(target)), dir_(DirectoryOf(target_)) {
+    : target_(std::move(target)), replaced_(FileBehindLinks(target_)), dir_(DirectoryOf(replaced_)) {
 #ifdef O_TMPFILE
   fd_ = ::open(dir_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   anonymous_ = fd_ >= 0;
 #endif
   if (fd_ < 0) {
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      tempName_ = UniqueName(dir_, target_);
+      tempName_ = UniqueName(dir_, replaced_);
       fd_ = ::open(tempName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
       if (fd_ < 0 && errno != EEXIST) break;
     }
@@ -121,7 +134,7 @@ void ReplacementFile::Resize(std::int64_t size) {
 
 void ReplacementFile::Commit() {
   struct stat st {};
-  if (::stat(target_.c_str(), &st) == 0) {
+  if (::stat(replaced_.c_str(), &st) == 0) {
     if (::fchmod(fd_, st.st_mode & 07777) != 0) Fail("set the permissions of");
   } else {
     const mode_t mask = ::umask(0);
@@ -133,7 +146,7 @@ void ReplacementFile::Commit() {
     // Give the anonymous file a name in the target's directory, then rename.
     const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
     for (int attempt = 0; attempt < 100; ++attempt) {
-      tempName_ = UniqueName(dir_, target_);
+      tempName_ = UniqueName(dir_, replaced_);
       if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, tempName_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         break;
       }
@@ -145,7 +158,7 @@ void ReplacementFile::Commit() {
       }
     }
   }
-  if (::rename(tempName_.c_str(), target_.c_str()) != 0) Fail("replace");
+  if (::rename(tempName_.c_str(), replaced_.c_str()) != 0) Fail("replace");
   tempName_.clear();
   const int dirFd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
@@ -157,7 +170,7 @@ void ReplacementFile::Commit() {
 }
 
 void CheckReplaceable(const std::string& target) {
-  const std::string dir = DirectoryOf(target);
+  const std::string dir = DirectoryOf(FileBehindLinks(target));
   if (::access(dir.c_str(), W_OK) != 0) {
     const std::string reason = SystemReason();
     Lines lines;

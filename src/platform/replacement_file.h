@@ -8,7 +8,9 @@ namespace zyk::platform {
 
 // Writes the complete new contents of `target` into a file in the same
 // directory and, on Commit, flushes it to disk and renames it over the
-// target, keeping the target's permission bits. Until Commit the target is
+// target, keeping the target's permission bits. A target that is a
+// symbolic link is written through: the file it points to is replaced (in
+// that file's directory) and the link stays. Until Commit the target is
 // untouched; if the run ends before (an error, Ctrl-C, a kill, a full disk)
 // the target stays as it was and no temporary file is left behind (the
 // file has no name until Commit where the file system allows that).
@@ -34,7 +36,10 @@ class ReplacementFile {
 
  private:
   [[noreturn]] void Fail(const std::string& what);
+  // The name as given (in messages), and the file that is replaced: the
+  // one a symbolic link points to, so that the link stays a link.
   std::string target_;
+  std::string replaced_;
   std::string dir_;
   std::string tempName_;  // set while the temporary file has a name
   int fd_ = -1;

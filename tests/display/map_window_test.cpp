@@ -42,18 +42,18 @@ std::string FindProgram(const std::string& name) {
 // to the environment and `unsetEnv` removed; `keepFd` stays open in it.
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& cwd,
             const std::string& outputFile, const std::vector<std::string>& setEnv = {},
-            const std::vector<std::string>& unsetEnv = {}, int keepFd = -1) {
+            const std::vector<std::string>& unsetEnv = {}, int keepFd = -1, int inputFd = -1) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   if (chdir(cwd.c_str()) != 0) _exit(127);
-  const int in = open("/dev/null", O_RDONLY);
+  const int in = inputFd >= 0 ? inputFd : open("/dev/null", O_RDONLY);
   const int out = outputFile.empty() ? open("/dev/null", O_WRONLY)
                                      : open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(in, 0);
   dup2(out, 1);
   dup2(out, 2);
   for (int fd = 3; fd < 256; ++fd) {
-    if (fd != keepFd) close(fd);
+    if (fd != keepFd && fd != in) close(fd);
   }
   for (const std::string& name : unsetEnv) unsetenv(name.c_str());
   for (const std::string& e : setEnv) putenv(const_cast<char*>(e.c_str()));
@@ -63,6 +63,30 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& cwd,
   execv(args[0], args.data());
   _exit(127);
 }
+
+// A pseudo-terminal whose end the child reads as its standard input, so
+// that it behaves as when started from a terminal (a trace waits for keys).
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    const char* name = ptsname(master_);
+    if (name != nullptr) slave_ = open(name, O_RDWR | O_NOCTTY);
+  }
+  ~PseudoTerminal() {
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+  // The child's end, or -1 when none could be made.
+  int ChildEnd() const { return slave_; }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
 
 // Exit status of a finished child, or 128 + signal.
 int WaitFor(pid_t pid) {
@@ -251,7 +275,8 @@ TEST_F(MapWindowTest, RunShowsTheLevelInTheWindow) {
   const std::string shot = dir.File("shot.xwd");
   int xwdStatus = -1;
   if (shown) {
-    xwdStatus = WaitFor(Spawn({xwd, "-display", server.display(), "-name", "zyk", "-silent",
+    xwdStatus = WaitFor(Spawn({xwd, "-display", server.display(), "-name",
+                               "zyk - rooms.wad MAP01", "-silent",
                                "-out", shot}, dir.path(), ""));
     std::filesystem::remove(hold, error);
     status = WaitFor(zyk);
@@ -331,21 +356,26 @@ TEST_F(MapWindowTest, KeysInTheWindowAnswerTraceWaitsAndCtrlCStopsTheRun) {
     int status;
     const char* lastWords;
   };
-  for (const Case c : {Case{"space", 0, "Efficiency: "}, Case{"ctrl+c", 130, "Program stopped."}}) {
+  // Esc runs the trace on to the end: one key, and no more stops.
+  for (const Case c : {Case{"space", 0, "Efficiency: "}, Case{"ctrl+c", 130, "Program stopped."},
+                       Case{"Escape", 0, "Efficiency: "}}) {
     SCOPED_TRACE(c.key);
     const std::string log = dir_.File("trace-run.txt");
     const std::string out = dir_.File("trace.wad");
     std::error_code error;
     std::filesystem::remove(out, error);
+    // Keys are waited for only when standard input is a terminal.
+    PseudoTerminal terminal;
+    ASSERT_GE(terminal.ChildEnd(), 0) << "no pseudo-terminal";
     const pid_t zyk = Spawn({ZYK_BINARY, "rooms.wad", "trace.wad", "-perfect"}, dir_.path(),
-                            log, {display}, {"WAYLAND_DISPLAY"});
+                            log, {display}, {"WAYLAND_DISPLAY"}, -1, terminal.ChildEnd());
     // Find the window once it is there.
     std::string window;
     int status = -1;
     const std::string found = dir_.File("window-id.txt");
     for (int i = 0; i < 600 && window.empty(); ++i) {
       if ((status = StatusIfEnded(zyk)) >= 0) break;
-      if (WaitFor(Spawn({xdotool, "search", "--name", "^zyk$"}, dir_.path(), found,
+      if (WaitFor(Spawn({xdotool, "search", "--name", "^zyk - rooms.wad MAP01$"}, dir_.path(), found,
                         {display})) == 0) {
         window = ReadText(found);
         window = window.substr(0, window.find('\n'));
@@ -357,8 +387,9 @@ TEST_F(MapWindowTest, KeysInTheWindowAnswerTraceWaitsAndCtrlCStopsTheRun) {
       // The run cannot end without a key: the traced search waits for one.
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       EXPECT_EQ(StatusIfEnded(zyk), -1) << "the trace did not wait for a key";
+      const bool once = std::string(c.key) == "Escape";
       for (int i = 0; i < 600 && (status = StatusIfEnded(zyk)) < 0; ++i) {
-        sendKey(window, c.key);
+        if (!once || i == 0) sendKey(window, c.key);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
     }
@@ -377,6 +408,28 @@ TEST_F(MapWindowTest, KeysInTheWindowAnswerTraceWaitsAndCtrlCStopsTheRun) {
       EXPECT_EQ(std::filesystem::file_size(out, error), 0u);
     }
   }
+}
+
+TEST_F(MapWindowTest, ATraceWaitsForNoKeyWhenStandardInputIsNoTerminal) {
+  if (!platform::WindowSupported()) GTEST_SKIP() << "built without SDL2: no map window";
+  const std::string xvfb = FindProgram("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server(xvfb);
+  if (server.display().empty()) GTEST_SKIP() << "Xvfb did not start";
+  std::ofstream(dir_.File("rooms.rej"), std::ios::binary) << "TRACE 0\r\n";
+  const std::string log = dir_.File("script-run.txt");
+  const pid_t zyk = Spawn({ZYK_BINARY, "rooms.wad", "script.wad", "-perfect"}, dir_.path(), log,
+                          {"DISPLAY=" + server.display()}, {"WAYLAND_DISPLAY"});
+  int status = -1;
+  for (int i = 0; i < 600 && (status = StatusIfEnded(zyk)) < 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (status < 0) {
+    kill(zyk, SIGKILL);
+    WaitFor(zyk);
+  }
+  EXPECT_EQ(status, 0) << ReadText(log);
+  EXPECT_EQ(ReadFile(dir_.File("script.wad")), nomapWad_);
 }
 
 }  // namespace
