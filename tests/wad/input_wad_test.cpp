@@ -151,14 +151,21 @@ TEST(InputWadTest, LinedefsSizeNotAMultipleWarnsAndGoesOn) {
   const auto lumps = TinyLevel().Build();
   Bytes linedefs = lumps.linedefs;
   linedefs.resize(linedefs.size() + 7, 0xAB);
-  test::WadBuilder wad;
-  wad.AddLump("MAP01", {});
-  wad.AddLump("LINEDEFS", linedefs);
-  wad.AddLump("SIDEDEFS", lumps.sidedefs);
-  wad.AddLump("VERTEXES", lumps.vertexes);
-  wad.AddLump("SECTORS", lumps.sectors);
-  wad.AddLump("REJECT", Bytes(1, 0));
-  wad.Write(dir.File("in.wad"));
+  // The level with the lumps the size test reads; a HEXEN level (one with
+  // a BEHAVIOR lump) is measured in 16-byte records.
+  auto write = [&](const std::string& name, bool hexen) {
+    test::WadBuilder wad;
+    wad.AddLump("MAP01", {});
+    wad.AddLump("LINEDEFS", linedefs);
+    wad.AddLump("SIDEDEFS", lumps.sidedefs);
+    wad.AddLump("VERTEXES", lumps.vertexes);
+    wad.AddLump("SECTORS", lumps.sectors);
+    wad.AddLump("REJECT", Bytes(1, 0));
+    if (hexen) wad.AddLump("BEHAVIOR", Bytes(16, 0));
+    wad.Write(dir.File(name));
+  };
+  write("in.wad", false);
+  write("hexen.wad", true);
   const test::RunResult r = RunZyk({"in.wad", "-nomap"}, dir.path());
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(Contains(r.output,
@@ -167,16 +174,6 @@ TEST(InputWadTest, LinedefsSizeNotAMultipleWarnsAndGoesOn) {
                        "Please use the -hexen option if it's a HEXEN wad.\n\r\r\n"
                        "Press any key to continue. (CTRL-C to stop)\r\n"))
       << r.output;
-  // A HEXEN level (one with a BEHAVIOR lump) is measured in 16-byte records.
-  test::WadBuilder hexen;
-  hexen.AddLump("MAP01", {});
-  hexen.AddLump("LINEDEFS", linedefs);
-  hexen.AddLump("SIDEDEFS", lumps.sidedefs);
-  hexen.AddLump("VERTEXES", lumps.vertexes);
-  hexen.AddLump("SECTORS", lumps.sectors);
-  hexen.AddLump("REJECT", Bytes(1, 0));
-  hexen.AddLump("BEHAVIOR", Bytes(16, 0));
-  hexen.Write(dir.File("hexen.wad"));
   const test::RunResult h = RunZyk({"hexen.wad", "-nomap"}, dir.path());
   EXPECT_TRUE(Contains(h.output,
                        "The size of the LINEDEF structure isn't a multiple of 16.\r\n"
