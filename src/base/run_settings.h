@@ -34,6 +34,10 @@ struct RunSettings {
   bool allLevels = false;
   // -QUIET: only errors, warnings and the closing lines.
   bool quiet = false;
+  // -PICTURE: the SVG file (in full path form) to draw the result into;
+  // empty: none. A run over several levels puts each level's name before
+  // the extension.
+  std::string picturePath;
   // -HEXEN was given: the level must be a HEXEN level.
   bool hexenGiven = false;
   // The level being processed, zero-padded; all zero until one is chosen.

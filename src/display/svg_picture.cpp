@@ -221,7 +221,8 @@ void PictureWriter::Lines() {
   LinePath oneSided;
   LinePath twoSided;
   for (const model::LevelLine& l : in_.lines) {
-    (l.back < 0 ? oneSided : twoSided).Add(l.a, l.b);
+    // Lines that stop sight (one-sided, or without the two-sided flag) dark.
+    (l.back < 0 || !l.twoSided ? oneSided : twoSided).Add(l.a, l.b);
   }
   out_ += "<g pointer-events=\"none\" fill=\"none\" stroke-linecap=\"round\">\n";
   out_ += "<path stroke=\"" + std::string(kTwoSidedColour) + "\" stroke-width=\"" + Stroke(80) +

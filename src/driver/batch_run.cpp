@@ -15,6 +15,7 @@
 #include "driver/help_board.h"
 #include "driver/level_outcome.h"
 #include "driver/level_work.h"
+#include "driver/picture_step.h"
 #include "platform/threads.h"
 #include "reject/report_file.h"
 #include "reject/self_referencing.h"
@@ -88,6 +89,9 @@ class Batch {
     if (stop_.Requested()) throw Stopped();
     Save(wad);
     WriteReport();
+    for (const LevelOutcome& outcome : outcomes_) {
+      WritePicture(settings_, wad::LumpNameText(outcome.marker.name), true, outcome.picture);
+    }
     std::vector<display::LevelFigures> figures;
     for (const LevelOutcome& outcome : outcomes_) figures.push_back(FiguresOf(outcome));
     console_.WriteResult(display::TotalLine(figures, SecondsSince(start), settings_.outputName));
@@ -184,6 +188,7 @@ void Batch::Process(LevelOutcome& outcome) {
       outcome.sectors = work.sectors().Count();
       outcome.visiblePairs = work.matrix().VisiblePairCount();
       outcome.reportLength = work.settings().reportLength;
+      outcome.picture = PictureOf(work);
     }
   } catch (...) {
     outcome.failure = std::current_exception();

@@ -91,6 +91,7 @@ class Parser {
         if (n < 3) throw CommandLineError(s, "is too short.");
         if (s[2] == 'R') return Keyword(s, "-PREPROCESS", [&] { Number(NumberOption::kPreprocess); });
         if (s[2] == 'E') return Keyword(s, "-PERFECT", [&] { settings_.perfect = true; });
+        if (s[2] == 'I') return Keyword(s, "-PICTURE", [&] { PictureFile(); });
         throw CommandLineError(s, "is not understood");
       case 'D':
         if (n < 3) throw CommandLineError(s, "is too short.");
@@ -119,6 +120,17 @@ class Parser {
   void Keyword(const std::string& s, std::string_view keyword, Action action) {
     if (!IsAbbreviationOf(s, keyword)) throw CommandLineError(s, "is not understood");
     action();
+  }
+
+  // -PICTURE file.svg: the file is the next argument, taken as given.
+  void PictureFile() {
+    if (index_ + 1 >= args_.size()) {
+      Lines lines;
+      lines << "No file name for the -PICTURE option.";
+      lines << "(Unexpected end of options)";
+      throw Failure(lines);
+    }
+    settings_.picturePath = platform::FullPath(args_[++index_]);
   }
 
   void Number(NumberOption option) {
@@ -308,6 +320,7 @@ std::string UsageText() {
       "  -DOOR n        The maximum # of doors a LOS can pass. d is one of [1..10+]",
       "  -NOMAP         Don't display the graphics while running",
       "  -QUIET         Print only errors, warnings and the results",
+      "  -PICTURE f.svg Draw what each sector sees into f.svg (f.MAP01.svg, ...)",
       "  -HEXEN         Insist on HEXEN levels (those with a BEHAVIOR lump)",
       "  --help         Print this text;  --version  print the version",
       "",

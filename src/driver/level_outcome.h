@@ -24,6 +24,8 @@ struct LevelOutcome {
   // is kNoReport when the level asked for no report.
   std::int16_t reportLength = 0;
   std::vector<std::pair<std::int32_t, std::int32_t>> reported;
+  // The SVG picture of the table (-PICTURE), or empty.
+  std::string picture;
   // The error that ended the level's work, if any.
   std::exception_ptr failure;
   bool done = false;

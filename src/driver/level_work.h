@@ -54,6 +54,7 @@ class LevelWork {
 
   RunSettings& settings() { return settings_; }
   const wad::LevelLumps& lumps() const { return wad_.lumps(); }
+  const wad::LevelReader& reader() const { return *reader_; }
   model::SectorTable& sectors() { return *sectors_; }
   model::RejectMatrix& matrix() { return *matrix_; }
   const model::RejectMatrix& matrix() const { return *matrix_; }

@@ -27,8 +27,10 @@ void Execute(const std::vector<std::string>& args, platform::Console& console,
   RunSettings settings;
   std::optional<wad::InputWad> wad;
   ParseCommandLine(args, settings, console, wad);
-  // The WAD that will be replaced must be writable; say so before any work.
+  // The WAD that will be replaced, and the picture, must be writable; say so
+  // before any work.
   platform::CheckReplaceable(settings.outputName);
+  if (!settings.picturePath.empty()) platform::CheckReplaceable(settings.picturePath);
   const std::vector<wad::LevelMarker> levels = SelectLevels(settings, *wad);
   if (levels.size() == 1) {
     console.SetQuiet(settings.quiet);

@@ -10,6 +10,7 @@
 #include "display/search_view.h"
 #include "driver/key_watch.h"
 #include "driver/level_work.h"
+#include "driver/picture_step.h"
 #include "platform/files.h"
 #include "platform/threads.h"
 #include "reject/report_file.h"
@@ -49,6 +50,7 @@ class SingleLevelRun {
     const wad::LevelTable table{level_.entry, {bytes.begin(), bytes.end()}};
     wad::SaveRejects(wad_, settings.outputName, {&table, 1}, console_);
     if (report_) report_->Close();
+    WritePicture(settings, work_.Name(), false, PictureOf(work_));
     display::WriteClosingOutput(console_, work_.sectors().Count(),
                                 work_.matrix().VisiblePairCount());
   }

@@ -92,6 +92,7 @@ std::vector<LevelLine> ReadLevelLines(const wad::LevelReader& level) {
       const std::int32_t back = level.SidedefSector(r.leftSidedef);
       if (known(back)) line.back = back;
     }
+    line.twoSided = (r.flags & wad::kTwoSidedFlag) != 0;
     line.a = MapPointOf(level.Vertex(r.startVertex));
     line.b = MapPointOf(level.Vertex(r.endVertex));
     lines.push_back(line);

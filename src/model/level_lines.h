@@ -18,6 +18,8 @@ struct LevelLine {
   MapPoint b;
   std::int32_t front = 0;
   std::int32_t back = -1;
+  // The two-sided flag: without it a line with two sides stops sight like a wall.
+  bool twoSided = false;
 };
 
 // Every linedef of the level in file order, read straight from the records

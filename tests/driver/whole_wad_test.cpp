@@ -251,5 +251,26 @@ TEST(WholeWadTest, EachLevelReadsItsOwnSectionsAndTheReportHoldsThemInTurn) {
   EXPECT_EQ(wad[static_cast<std::size_t>(reject1.pos)] & 2, 0) << "MAP01: 0 sees 1";
 }
 
+TEST(WholeWadTest, PicturesAreNamedByTheirLevelsInARunOverSeveral) {
+  TempDir dir;
+  WriteThreeLevels(dir.File("in.wad"));
+  const SplitRun one = RunSplit({"in.wad", "-map02", "-nomap", "-picture", "one.svg"}, dir);
+  ASSERT_EQ(one.status, 0) << one.err;
+  const SplitRun all = RunSplit({"in.wad", "-map03", "-map01", "-pi", "pics/all.svg"}, dir);
+  EXPECT_EQ(all.status, 1) << "the picture's directory does not exist";
+  std::filesystem::create_directory(dir.File("pics"));
+  const SplitRun again = RunSplit({"in.wad", "-map03", "-map01", "-pi", "pics/all.svg"}, dir);
+  ASSERT_EQ(again.status, 0) << again.err;
+  for (const auto& [name, level] : {std::pair{"one.svg", "MAP02"},
+                                    std::pair{"pics/all.MAP03.svg", "MAP03"},
+                                    std::pair{"pics/all.MAP01.svg", "MAP01"}}) {
+    const Bytes svg = test::ReadFile(dir.File(name));
+    const std::string text(svg.begin(), svg.end());
+    EXPECT_NE(text.find("<svg"), std::string::npos) << name;
+    EXPECT_NE(text.find(std::string(level) + " of in.wad"), std::string::npos) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("pics/all.MAP02.svg")));
+}
+
 }  // namespace
 }  // namespace zyk::driver
