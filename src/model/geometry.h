@@ -29,37 +29,6 @@ inline bool PointInTriangle(MapPoint t1, MapPoint t2, MapPoint t3, MapPoint x) {
   return Cross(t1, t2, x) <= 0 && Cross(t2, t3, x) <= 0 && Cross(t3, t1, x) <= 0;
 }
 
-// Region of X in the corridor entered through A->B (A left, B right, seen
-// from the viewer) and left through K->M: 1..3 beyond K->M (left, inside,
-// right), 4..6 between the two lines, 7..9 behind A->B, in the regular
-// corridor. A zero cross product puts X on a boundary: the left boundary
-// counts as left, the right boundary as right, K->M and A->B as between.
-// Degenerate corridors (exit corners on or behind the entry corners) use
-// reduced formulas that measure only the boundaries still meaningful.
-inline int ClassifyPoint(MapPoint a, MapPoint b, MapPoint k, MapPoint m, MapPoint x) {
-  const int insideLeft = Cross(a, k, x) < 0 ? 1 : 0;
-  const int outsideRight = Cross(b, m, x) <= 0 ? 1 : 0;
-  const int beforeExit = Cross(k, m, x) <= 0 ? 1 : 0;
-  const int behindEntry = Cross(a, b, x) < 0 ? 1 : 0;
-  if (Cross(b, m, k) <= 0) {
-    const int code = 1 + insideLeft + 3 * beforeExit + 3 * behindEntry;
-    return (code == 5 && Cross(m, k, x) < 0) ? 9 : code;
-  }
-  if (Cross(a, m, k) <= 0) {
-    const int code = 1 + outsideRight + 4 * beforeExit + 3 * behindEntry;
-    return code == 4 ? 7 : code;
-  }
-  if (Cross(b, k, a) <= 0) {
-    const int code = 1 + outsideRight + 4 * beforeExit + 3 * behindEntry;
-    return code == 4 ? 7 : (code == 2 ? 3 : code);
-  }
-  if (Cross(a, b, m) <= 0) {
-    const int code = 1 + insideLeft + 3 * beforeExit + 4 * behindEntry;
-    return code == 6 ? 3 : code;
-  }
-  return 1 + insideLeft + outsideRight + 3 * beforeExit + 3 * behindEntry;
-}
-
 // The directed line from `from` to `to` as a function of a point X whose value
 // is Cross(from, to, X) exactly: positive when X lies left of from->to, zero
 // on the line. Evaluating it costs two multiplications, so a test against one
@@ -76,58 +45,125 @@ struct LineEquation {
   std::int64_t operator()(MapPoint x) const { return a * x.x + b * x.y + c; }
 };
 
-// ClassifyPoint for one corridor A, B, K, M and many points X: the tests on
-// the corners alone are made once. Classify(X) == ClassifyPoint(A, B, K, M, X)
-// for every X.
+// The nine regions of the plane around the corridor entered through A->B
+// (A left, B right, seen from the viewer) and left through K->M: three rows
+// (beyond the exit line K->M, between the two lines, behind the entry line
+// A->B), each cut into three columns (left of the corridor, inside it, right
+// of it). kBetweenInside is the corridor itself. The regions are declared in
+// row order, left to right, and compare in that order.
+enum class CorridorRegion : std::uint8_t {
+  kBeyondLeft,
+  kBeyondInside,
+  kBeyondRight,
+  kBetweenLeft,
+  kBetweenInside,
+  kBetweenRight,
+  kBehindLeft,
+  kBehindInside,
+  kBehindRight,
+};
+
+// A key for a switch over a pair of regions, so that a table of decisions on
+// walls reads as region names: `case RegionPair(kBeyondLeft, kBetweenInside):`.
+// Distinct pairs have distinct keys.
+constexpr int RegionPair(CorridorRegion first, CorridorRegion second) {
+  return static_cast<int>(first) * 16 + static_cast<int>(second);
+}
+
+// The shape of a corridor A->B ... K->M, found by testing its corners in the
+// order below. In the four degenerate shapes a corner lies on or past the
+// opposite end line, so the side line through it (A->K or B->M) runs along an
+// end line or backwards and bounds nothing: the classifier uses the other
+// side line only. A corner on the end line (zero cross product) counts as
+// degenerate.
+enum class CorridorShape : std::uint8_t {
+  kBOnOrBeyondExit,   // B lies on the exit line K->M or beyond it
+  kAOnOrBeyondExit,   // A lies on the exit line K->M or beyond it
+  kKOnOrBehindEntry,  // K lies on the entry line A->B or behind it
+  kMOnOrBehindEntry,  // M lies on the entry line A->B or behind it
+  kRegular,           // every corner lies strictly on its proper side
+};
+
+// The region of points X in the corridor A, B, K, M, with the tests on the
+// corners alone made once. Four tests place X, each through one line:
+//   inside the left boundary:  X strictly right of A->K;
+//   past the right boundary:   X on or right of B->M;
+//   before the exit:           X on or right of K->M;
+//   behind the entry:          X strictly right of A->B.
+// So a zero cross product puts X on the left boundary in the left column, on
+// the right boundary in the right column, and on K->M or A->B between the
+// lines. In the regular corridor the row counts the end lines X is before
+// or behind, and the column the side lines X is inside or past (a point
+// outside both side lines, which happens where they cross, counts as
+// inside). A degenerate corridor uses one side line only and places X by a
+// table of its own.
 class CorridorClassifier {
  public:
   CorridorClassifier(MapPoint a, MapPoint b, MapPoint k, MapPoint m)
-      : ak_(a, k), bm_(b, m), km_(k, m), ab_(a, b), mk_(m, k) {
-    if (Cross(b, m, k) <= 0) {
-      rule_ = 1;
-    } else if (Cross(a, m, k) <= 0) {
-      rule_ = 2;
-    } else if (Cross(b, k, a) <= 0) {
-      rule_ = 3;
-    } else if (Cross(a, b, m) <= 0) {
-      rule_ = 4;
-    } else {
-      rule_ = 5;
-    }
-  }
+      : ak_(a, k), bm_(b, m), km_(k, m), ab_(a, b), shape_(ShapeOf(a, b, k, m)) {}
 
-  int Classify(MapPoint x) const {
+  CorridorShape Shape() const { return shape_; }
+
+  CorridorRegion Classify(MapPoint x) const {
+    using enum CorridorRegion;
     const int beforeExit = km_(x) <= 0 ? 1 : 0;
     const int behindEntry = ab_(x) < 0 ? 1 : 0;
-    switch (rule_) {
-      case 1: {
-        const int code = 1 + (ak_(x) < 0 ? 1 : 0) + 3 * beforeExit + 3 * behindEntry;
-        return (code == 5 && mk_(x) < 0) ? 9 : code;
+    switch (shape_) {
+      case CorridorShape::kBOnOrBeyondExit: {
+        // [behind the entry][before the exit][inside the left boundary]
+        static constexpr CorridorRegion kRegions[2][2][2] = {
+            {{kBeyondLeft, kBeyondInside}, {kBetweenLeft, kBetweenInside}},
+            {{kBetweenLeft, kBehindRight}, {kBehindLeft, kBehindInside}}};
+        return kRegions[behindEntry][beforeExit][InsideLeft(x)];
       }
-      case 2: {
-        const int code = 1 + (bm_(x) <= 0 ? 1 : 0) + 4 * beforeExit + 3 * behindEntry;
-        return code == 4 ? 7 : code;
+      case CorridorShape::kAOnOrBeyondExit: {
+        // [behind the entry][before the exit][past the right boundary]
+        static constexpr CorridorRegion kRegions[2][2][2] = {
+            {{kBeyondLeft, kBeyondInside}, {kBetweenInside, kBetweenRight}},
+            {{kBehindLeft, kBetweenInside}, {kBehindInside, kBehindRight}}};
+        return kRegions[behindEntry][beforeExit][PastRight(x)];
       }
-      case 3: {
-        const int code = 1 + (bm_(x) <= 0 ? 1 : 0) + 4 * beforeExit + 3 * behindEntry;
-        return code == 4 ? 7 : (code == 2 ? 3 : code);
+      case CorridorShape::kKOnOrBehindEntry: {
+        // [behind the entry][before the exit][past the right boundary]
+        static constexpr CorridorRegion kRegions[2][2][2] = {
+            {{kBeyondLeft, kBeyondRight}, {kBetweenInside, kBetweenRight}},
+            {{kBehindLeft, kBetweenInside}, {kBehindInside, kBehindRight}}};
+        return kRegions[behindEntry][beforeExit][PastRight(x)];
       }
-      case 4: {
-        const int code = 1 + (ak_(x) < 0 ? 1 : 0) + 3 * beforeExit + 4 * behindEntry;
-        return code == 6 ? 3 : code;
+      case CorridorShape::kMOnOrBehindEntry: {
+        // [behind the entry][before the exit][inside the left boundary]
+        static constexpr CorridorRegion kRegions[2][2][2] = {
+            {{kBeyondLeft, kBeyondInside}, {kBetweenLeft, kBetweenInside}},
+            {{kBetweenInside, kBeyondRight}, {kBehindInside, kBehindRight}}};
+        return kRegions[behindEntry][beforeExit][InsideLeft(x)];
       }
-      default:
-        return 1 + (ak_(x) < 0 ? 1 : 0) + (bm_(x) <= 0 ? 1 : 0) + 3 * beforeExit +
-               3 * behindEntry;
+      case CorridorShape::kRegular:
+        break;
     }
+    // [end lines X is before or behind][side lines X is inside or past]
+    static constexpr CorridorRegion kRegions[3][3] = {
+        {kBeyondLeft, kBeyondInside, kBeyondRight},
+        {kBetweenLeft, kBetweenInside, kBetweenRight},
+        {kBehindLeft, kBehindInside, kBehindRight}};
+    return kRegions[beforeExit + behindEntry][InsideLeft(x) + PastRight(x)];
   }
 
   // Cross(A, B, X): negative when X lies strictly behind the entry line.
   std::int64_t EntrySide(MapPoint x) const { return ab_(x); }
 
  private:
-  LineEquation ak_, bm_, km_, ab_, mk_;
-  int rule_ = 5;
+  static CorridorShape ShapeOf(MapPoint a, MapPoint b, MapPoint k, MapPoint m) {
+    if (Cross(k, m, b) >= 0) return CorridorShape::kBOnOrBeyondExit;
+    if (Cross(k, m, a) >= 0) return CorridorShape::kAOnOrBeyondExit;
+    if (Cross(a, b, k) <= 0) return CorridorShape::kKOnOrBehindEntry;
+    if (Cross(a, b, m) <= 0) return CorridorShape::kMOnOrBehindEntry;
+    return CorridorShape::kRegular;
+  }
+  int InsideLeft(MapPoint x) const { return ak_(x) < 0 ? 1 : 0; }
+  int PastRight(MapPoint x) const { return bm_(x) <= 0 ? 1 : 0; }
+
+  LineEquation ak_, bm_, km_, ab_;
+  CorridorShape shape_;
 };
 
 // True when the four corridor corners K, M, B, A all lie strictly on one side

@@ -10,12 +10,14 @@ namespace zyk::reject {
 
 namespace {
 
+using model::CorridorClassifier;
+using model::CorridorRegion;
+using model::Cross;
 using model::LineNode;
 using model::MapPoint;
+using model::RegionPair;
 using model::SectorRecord;
 using model::SectorTable;
-using model::ClassifyPoint;
-using model::Cross;
 
 bool StandsForItself(const SectorRecord& s) { return s.mergedInto == -1; }
 
@@ -120,45 +122,43 @@ bool WallMayBlock(const LineNode& wall, const LineNode& p, const LineNode& q) {
   if (Cross(p.p1, q.p1, q.p2) >= 0 && Cross(p.p2, q.p1, q.p2) >= 0) return false;
 
   // The corridor is entered through P walked backwards (its left end first,
-  // as the viewer sees it) and left through Q. Codes 1-3 lie beyond Q, 4-6
-  // between the lines, 7-9 behind P; in each row left, inside, right.
-  const int c1 = ClassifyPoint(p.p2, p.p1, q.p1, q.p2, wall.p1);
-  const int c2 = ClassifyPoint(p.p2, p.p1, q.p1, q.p2, wall.p2);
-  int c = c1;
-  int d = c2;
+  // as the viewer sees it) and left through Q. The wall's ends are taken in
+  // region order: A in region r1, B in r2, r1 not after r2.
+  const CorridorClassifier corridor(p.p2, p.p1, q.p1, q.p2);
+  CorridorRegion r1 = corridor.Classify(wall.p1);
+  CorridorRegion r2 = corridor.Classify(wall.p2);
   MapPoint a = wall.p1;
   MapPoint b = wall.p2;
-  if (c2 < c1) {
-    std::swap(c, d);
+  if (r2 < r1) {
+    std::swap(r1, r2);
     std::swap(a, b);
   }
 
   // An end inside the corridor always blocks, and so does a wall reaching
   // into it from beside or beyond it. A wall whose ends lie on opposite
   // sides of a corner blocks when it passes that corner on the corridor's
-  // side. A wall whose line runs exactly through the corner blocks for the
-  // code pairs 1-9, 3-4 and 3-7, and not for 1-6, 4-9 and 6-7. In a sound map
-  // no wall crosses a portal, so these corner tests are all that is needed.
-  if (c == 5) return true;
-  switch (c) {
-    case 1:
-      if (d == 5) return true;
-      if (d == 6) return Cross(b, a, q.p1) < 0;
-      if (d == 9) return Cross(b, a, q.p1) <= 0 && Cross(a, b, p.p1) <= 0;
-      return false;
-    case 2:
-      return d == 5;
-    case 3:
-      if (d == 4) return Cross(a, b, q.p2) <= 0;
-      if (d == 5) return true;
-      if (d == 7) return Cross(a, b, q.p2) <= 0 && Cross(b, a, p.p2) <= 0;
-      return false;
-    case 4:
-      if (d == 5 || d == 6) return true;
-      if (d == 9) return Cross(a, b, p.p1) < 0;
-      return false;
-    case 6:
-      return d == 7 && Cross(b, a, p.p2) < 0;
+  // side. A wall whose line runs exactly through the corner (a zero cross
+  // product) blocks for (kBeyondLeft, kBehindRight), (kBeyondRight,
+  // kBetweenLeft) and (kBeyondRight, kBehindLeft), and not in the other
+  // corner tests. In a sound map no wall crosses a portal, so these corner
+  // tests are all that is needed.
+  using enum CorridorRegion;
+  if (r1 == kBetweenInside || r2 == kBetweenInside) return true;
+  switch (RegionPair(r1, r2)) {
+    case RegionPair(kBeyondLeft, kBetweenRight):
+      return Cross(b, a, q.p1) < 0;
+    case RegionPair(kBeyondLeft, kBehindRight):
+      return Cross(b, a, q.p1) <= 0 && Cross(a, b, p.p1) <= 0;
+    case RegionPair(kBeyondRight, kBetweenLeft):
+      return Cross(a, b, q.p2) <= 0;
+    case RegionPair(kBeyondRight, kBehindLeft):
+      return Cross(a, b, q.p2) <= 0 && Cross(b, a, p.p2) <= 0;
+    case RegionPair(kBetweenLeft, kBetweenRight):
+      return true;
+    case RegionPair(kBetweenLeft, kBehindRight):
+      return Cross(a, b, p.p1) < 0;
+    case RegionPair(kBetweenRight, kBehindLeft):
+      return Cross(b, a, p.p2) < 0;
     default:
       return false;
   }

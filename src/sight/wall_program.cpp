@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "model/geometry.h"
 #include "sight/search_limits.h"
@@ -12,12 +14,153 @@ namespace zyk::sight {
 
 using model::CorridorAsideOfLine;
 using model::CorridorClassifier;
+using model::CorridorRegion;
 using model::Cross;
 using model::LineEquation;
 using model::PointsEqual;
+using model::RegionPair;
 
 using model::LineNode;
 using model::MapPoint;
+
+namespace {
+
+using enum model::CorridorRegion;
+
+// The corridor A->B ... K->M of one wall walk: its corners, the regions
+// around it and the box around the corners.
+struct Corridor {
+  Corridor(MapPoint a, MapPoint b, MapPoint k, MapPoint m)
+      : a(a),
+        b(b),
+        k(k),
+        m(m),
+        regions(a, b, k, m),
+        minX(std::min({a.x, b.x, k.x, m.x})),
+        minY(std::min({a.y, b.y, k.y, m.y})),
+        maxX(std::max({a.x, b.x, k.x, m.x})),
+        maxY(std::max({a.y, b.y, k.y, m.y})) {}
+  MapPoint a, b, k, m;
+  CorridorClassifier regions;
+  std::int64_t minX, minY, maxX, maxY;
+};
+
+// True if and only if the whole box around the corners lies strictly on one
+// side of the line (the box corner farthest on each side is tested; a box
+// corner on the line, a zero value, does not miss). Then the corners lie so
+// too, which is what CorridorAsideOfLine tests; this cheaper test decides
+// most lines first.
+bool MissesBox(const Corridor& c, const LineEquation& line) {
+  const std::int64_t boxMax =
+      line.a * (line.a > 0 ? c.maxX : c.minX) + line.b * (line.b > 0 ? c.maxY : c.minY) + line.c;
+  if (boxMax < 0) return true;
+  const std::int64_t boxMin =
+      line.a * (line.a > 0 ? c.minX : c.maxX) + line.b * (line.b > 0 ? c.minY : c.maxY) + line.c;
+  return boxMin > 0;
+}
+
+// True if and only if the wall walk passes over line W without looking at
+// its regions: W lies aside of the corridor, is T's exit portal itself or
+// T's twin of the entry line (neither ever narrows the corridor), or, when
+// `passLinesBehindEntry`, lies wholly on or behind the entry line (an end on
+// it, a zero cross product, counts as behind).
+bool PassesOver(const Corridor& c, const TableLine& w, bool passLinesBehindEntry) {
+  if (MissesBox(c, w.eq)) return true;
+  if (PointsEqual(w.p1, c.k) && PointsEqual(w.p2, c.m)) return true;
+  if (PointsEqual(w.p1, c.b) && PointsEqual(w.p2, c.a)) return true;
+  if (passLinesBehindEntry && c.regions.EntrySide(w.p1) <= 0 && c.regions.EntrySide(w.p2) <= 0) {
+    return true;
+  }
+  return CorridorAsideOfLine(w.eq, c.k, c.m, c.b, c.a);
+}
+
+// The step of a wall with an end inside the corridor, the end X1 in region
+// r1 and X2 in r2, r1 not after r2 (so one of them is kBetweenInside). One
+// end inside narrows the corridor: it goes into the left or the right chain
+// as the tests below choose. A wall with both ends inside splits the
+// corridor. P1->P2 is the wall as listed.
+WallStep StepFromInside(const Corridor& c, CorridorRegion r1, CorridorRegion r2, MapPoint x1,
+                        MapPoint x2, MapPoint p1, MapPoint p2) {
+  auto insert = [](bool left, MapPoint x) {
+    return WallStep{x, {}, left ? WallOp::kInsertLeft : WallOp::kInsertRight};
+  };
+  switch (RegionPair(r1, r2)) {
+    case RegionPair(kBeyondLeft, kBetweenInside):
+    case RegionPair(kBeyondInside, kBetweenInside):
+      return insert(Cross(x1, x2, c.m) > 0, x2);
+    case RegionPair(kBeyondRight, kBetweenInside):
+      return insert(PointsEqual(x2, c.k), x2);
+    case RegionPair(kBetweenLeft, kBetweenInside):
+      return insert(true, x2);
+    case RegionPair(kBetweenInside, kBetweenInside):
+      return {p1, p2, WallOp::kSplit};
+    case RegionPair(kBetweenInside, kBetweenRight):
+      return insert(false, x1);
+    default:  // kBetweenInside with kBehindLeft, kBehindInside or kBehindRight
+      return insert(Cross(x2, x1, c.a) <= 0, x1);
+  }
+}
+
+// True if and only if a wall with both ends outside the corridor, X1 in
+// region r1 and X2 in r2 (r1 not after r2), blocks it: it must cut across the
+// corridor, which the sides of the wall's line that its corners lie on
+// decide. Where a test is strict, a wall whose line runs through the
+// corner (a zero cross product) does not block.
+bool BlocksFromOutside(const Corridor& c, CorridorRegion r1, CorridorRegion r2, MapPoint x1,
+                       MapPoint x2, bool wallAcrossBlocksOnEitherEnd) {
+  switch (RegionPair(r1, r2)) {
+    case RegionPair(kBeyondLeft, kBetweenRight):
+      return Cross(x2, x1, c.k) < 0;
+    case RegionPair(kBeyondLeft, kBehindInside):
+    case RegionPair(kBeyondLeft, kBehindRight):
+      return Cross(x2, x1, c.k) < 0 && Cross(x1, x2, c.b) < 0;
+    case RegionPair(kBeyondInside, kBetweenLeft):
+      return Cross(x1, x2, c.k) < 0;
+    case RegionPair(kBeyondInside, kBetweenRight):
+      return Cross(x1, c.m, x2) < 0;
+    case RegionPair(kBeyondRight, kBetweenLeft):
+      return Cross(x1, x2, c.m) < 0;
+    case RegionPair(kBeyondRight, kBehindLeft):
+    case RegionPair(kBeyondRight, kBehindInside):
+      return Cross(x1, x2, c.m) < 0 && Cross(x2, x1, c.a) < 0;
+    case RegionPair(kBetweenLeft, kBetweenRight):  // see SearchMends
+      if (Cross(x1, x2, c.b) < 0 || Cross(x1, x2, c.a) < 0) {
+        return wallAcrossBlocksOnEitherEnd ? Cross(x2, x1, c.k) < 0 || Cross(x2, x1, c.m) < 0
+                                           : Cross(x2, x1, c.k) < 0;
+      }
+      return !wallAcrossBlocksOnEitherEnd && Cross(x2, x1, c.m) < 0;
+    case RegionPair(kBetweenLeft, kBehindInside):
+    case RegionPair(kBetweenLeft, kBehindRight):
+      return Cross(x1, x2, c.b) <= 0 && Cross(x1, c.k, x2) < 0;
+    case RegionPair(kBetweenRight, kBehindLeft):
+    case RegionPair(kBetweenRight, kBehindInside):
+      return Cross(x2, x1, c.a) <= 0 && Cross(x1, x2, c.m) < 0;
+    default:  // no other pair of regions blocks
+      return false;
+  }
+}
+
+// The step line W makes in the corridor, or none when the walk passes over
+// it. Its ends are taken in region order.
+std::optional<WallStep> StepOfLine(const Corridor& c, const TableLine& w,
+                                   bool wallAcrossBlocksOnEitherEnd) {
+  CorridorRegion r1 = c.regions.Classify(w.p1);
+  CorridorRegion r2 = c.regions.Classify(w.p2);
+  MapPoint x1 = w.p1, x2 = w.p2;
+  if (r1 > r2) {
+    std::swap(r1, r2);
+    std::swap(x1, x2);
+  }
+  if (r1 == kBetweenInside || r2 == kBetweenInside) {
+    return StepFromInside(c, r1, r2, x1, x2, w.p1, w.p2);
+  }
+  if (BlocksFromOutside(c, r1, r2, x1, x2, wallAcrossBlocksOnEitherEnd)) {
+    return WallStep{w.p1, w.p2, WallOp::kBlock};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 WallPrograms::WallPrograms(const model::SectorTable& sectors, const LineTable& lines,
                            const SearchMends& mends, Limits limits)
@@ -106,103 +249,15 @@ std::uint32_t WallPrograms::Kept(std::uint32_t index, std::int32_t sector, MapPo
 }
 
 void WallPrograms::Build(std::int32_t sector, MapPoint a, MapPoint b, MapPoint k, MapPoint m) {
-  const CorridorClassifier corridor(a, b, k, m);
-  auto emit = [&](WallOp op, MapPoint p1, MapPoint p2 = {}) { steps_.push_back({p1, p2, op}); };
-  // The box around the four corners: a line with the whole box strictly on
-  // one side has the corners so too, which is what CorridorAsideOfLine tests.
-  const std::int64_t minX = std::min({a.x, b.x, k.x, m.x}), maxX = std::max({a.x, b.x, k.x, m.x});
-  const std::int64_t minY = std::min({a.y, b.y, k.y, m.y}), maxY = std::max({a.y, b.y, k.y, m.y});
+  const Corridor corridor(a, b, k, m);
   for (const TableLine* w = lines_.Begin(sector); w != lines_.End(sector); ++w) {
-    const MapPoint p1 = w->p1, p2 = w->p2;
-    const LineEquation& line = w->eq;
-    const std::int64_t boxMax =
-        line.a * (line.a > 0 ? maxX : minX) + line.b * (line.b > 0 ? maxY : minY) + line.c;
-    if (boxMax < 0) continue;
-    const std::int64_t boxMin =
-        line.a * (line.a > 0 ? minX : maxX) + line.b * (line.b > 0 ? minY : maxY) + line.c;
-    if (boxMin > 0) continue;
-    // T's exit portal and T's twin of the entry line never narrow the corridor.
-    if (PointsEqual(p1, k) && PointsEqual(p2, m)) continue;
-    if (PointsEqual(p1, b) && PointsEqual(p2, a)) continue;
-    if (passLinesBehindEntry_ && corridor.EntrySide(p1) <= 0 && corridor.EntrySide(p2) <= 0) {
-      continue;
-    }
-    if (CorridorAsideOfLine(line, k, m, b, a)) continue;
-    int k1 = corridor.Classify(p1);
-    int k2 = corridor.Classify(p2);
-    MapPoint x1 = p1, x2 = p2;
-    if (k1 > k2) {
-      std::swap(k1, k2);
-      std::swap(x1, x2);
-    }
-    bool blocks = false;
-    switch (k1 * 10 + k2) {
-      case 15:
-      case 25:
-        emit(Cross(x1, x2, m) <= 0 ? WallOp::kInsertRight : WallOp::kInsertLeft, x2);
-        break;
-      case 16:
-        blocks = Cross(x2, x1, k) < 0;
-        break;
-      case 18:
-      case 19:
-        blocks = Cross(x2, x1, k) < 0 && Cross(x1, x2, b) < 0;
-        break;
-      case 24:
-        blocks = Cross(x1, x2, k) < 0;
-        break;
-      case 26:
-        blocks = Cross(x1, m, x2) < 0;
-        break;
-      case 34:
-        blocks = Cross(x1, x2, m) < 0;
-        break;
-      case 35:
-        emit(PointsEqual(x2, k) ? WallOp::kInsertLeft : WallOp::kInsertRight, x2);
-        break;
-      case 37:
-      case 38:
-        blocks = Cross(x1, x2, m) < 0 && Cross(x2, x1, a) < 0;
-        break;
-      case 45:
-        emit(WallOp::kInsertLeft, x2);
-        break;
-      case 46:
-        if (Cross(x1, x2, b) < 0 || Cross(x1, x2, a) < 0) {
-          blocks = wallAcrossBlocksOnEitherEnd_ ? Cross(x2, x1, k) < 0 || Cross(x2, x1, m) < 0
-                                                : Cross(x2, x1, k) < 0;
-        } else {
-          blocks = !wallAcrossBlocksOnEitherEnd_ && Cross(x2, x1, m) < 0;
-        }
-        break;
-      case 48:
-      case 49:
-        blocks = Cross(x1, x2, b) <= 0 && Cross(x1, k, x2) < 0;
-        break;
-      case 55:
-        emit(WallOp::kSplit, p1, p2);
-        break;
-      case 56:
-        emit(WallOp::kInsertRight, x1);
-        break;
-      case 57:
-      case 58:
-      case 59:
-        emit(Cross(x2, x1, a) <= 0 ? WallOp::kInsertLeft : WallOp::kInsertRight, x1);
-        break;
-      case 67:
-      case 68:
-        blocks = Cross(x2, x1, a) <= 0 && Cross(x1, x2, m) < 0;
-        break;
-      default:
-        break;
-    }
-    if (blocks) {
-      emit(WallOp::kBlock, p1, p2);
-      return;
-    }
+    if (PassesOver(corridor, *w, passLinesBehindEntry_)) continue;
+    const std::optional<WallStep> step = StepOfLine(corridor, *w, wallAcrossBlocksOnEitherEnd_);
+    if (!step) continue;
+    steps_.push_back(*step);
+    if (step->op == WallOp::kBlock) return;
   }
-  emit(WallOp::kEnd, {});
+  steps_.push_back({{}, {}, WallOp::kEnd});
 }
 
 }  // namespace zyk::sight

@@ -1,4 +1,4 @@
-// Exact geometry predicates: signs, ties and the corridor regions.
+// Exact geometry predicates: signs, ties, the corridor regions and shapes.
 #include "model/geometry.h"
 
 #include <gtest/gtest.h>
@@ -35,23 +35,57 @@ TEST(GeometryTest, PointInTriangleCountsTheBoundary) {
 
 struct ClassifyCase {
   MapPoint a, b, k, m, x;
-  int code;
+  CorridorRegion region;
 };
 
-TEST(GeometryTest, ClassifyPointRegions) {
+TEST(GeometryTest, CorridorRegions) {
+  using enum CorridorRegion;
   // Viewer east of x = 0 looking west through A=(0,0), B=(0,2) to K=(-2,0), M=(-2,2).
   const MapPoint a = P(0, 0), b = P(0, 2), k = P(-2, 0), m = P(-2, 2);
   const ClassifyCase cases[] = {
-      {a, b, k, m, P(-4, 1), 2}, {a, b, k, m, P(-4, 2), 3}, {a, b, k, m, P(-4, 0), 1},
-      {a, b, k, m, P(-2, 0), 4}, {a, b, k, m, P(-1, 1), 5}, {a, b, k, m, P(-1, 3), 6},
-      {a, b, k, m, P(1, -3), 7}, {a, b, k, m, P(1, 1), 8},  {a, b, k, m, P(2, 5), 9},
-      // M equal to B: beyond K->M and behind A->B at once is 9.
-      {a, b, P(-3, 0), b, P(1, 3), 9}, {a, b, P(-3, 0), b, P(-1, 1), 5},
+      {a, b, k, m, P(-4, 1), kBeyondInside},
+      {a, b, k, m, P(-4, 2), kBeyondRight},
+      {a, b, k, m, P(-4, 0), kBeyondLeft},
+      {a, b, k, m, P(-2, 0), kBetweenLeft},
+      {a, b, k, m, P(-1, 1), kBetweenInside},
+      {a, b, k, m, P(-1, 3), kBetweenRight},
+      {a, b, k, m, P(1, -3), kBehindLeft},
+      {a, b, k, m, P(1, 1), kBehindInside},
+      {a, b, k, m, P(2, 5), kBehindRight},
+      // M equal to B: beyond K->M and behind A->B at once is behind on the right.
+      {a, b, P(-3, 0), b, P(1, 3), kBehindRight},
+      {a, b, P(-3, 0), b, P(-1, 1), kBetweenInside},
       // K equal to A (the left chain did not advance): only the right boundary counts.
-      {a, b, a, P(-2, 3), P(-1, 2), 5}, {a, b, a, P(-2, 3), P(-3, 1), 1},
+      {a, b, a, P(-2, 3), P(-1, 2), kBetweenInside},
+      {a, b, a, P(-2, 3), P(-3, 1), kBeyondLeft},
   };
   for (const ClassifyCase& c : cases) {
-    EXPECT_EQ(ClassifyPoint(c.a, c.b, c.k, c.m, c.x), c.code) << c.x.x << "," << c.x.y;
+    EXPECT_EQ(CorridorClassifier(c.a, c.b, c.k, c.m).Classify(c.x), c.region)
+        << c.x.x << "," << c.x.y;
+  }
+}
+
+TEST(GeometryTest, CorridorShapes) {
+  // Entry A=(0,0), B=(0,2), viewer east of it; each degenerate shape with
+  // its corner on the line (a zero cross product) and strictly past it. The
+  // tests are made in the order of the shapes, so the first that holds wins.
+  const MapPoint a = P(0, 0), b = P(0, 2);
+  struct Case {
+    MapPoint k, m;
+    CorridorShape shape;
+  } const cases[] = {
+      {P(-2, 0), P(-2, 2), CorridorShape::kRegular},
+      {P(-3, 0), b, CorridorShape::kBOnOrBeyondExit},          // M equal to B
+      {P(-2, 1), P(1, 1), CorridorShape::kBOnOrBeyondExit},    // B beyond K->M
+      {a, P(-2, 3), CorridorShape::kAOnOrBeyondExit},          // K equal to A
+      {P(1, -1), P(-2, 5), CorridorShape::kAOnOrBeyondExit},   // A beyond K->M
+      {P(0, -1), P(-3, 3), CorridorShape::kKOnOrBehindEntry},  // K on A->B
+      {P(1, -2), P(-3, 3), CorridorShape::kKOnOrBehindEntry},
+      {P(-3, -1), P(0, 3), CorridorShape::kMOnOrBehindEntry},  // M on A->B
+      {P(-3, -1), P(1, 4), CorridorShape::kMOnOrBehindEntry},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CorridorClassifier(a, b, c.k, c.m).Shape(), c.shape) << c.k.x << "," << c.k.y;
   }
 }
 

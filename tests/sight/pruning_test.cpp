@@ -19,18 +19,54 @@
 namespace zyk::sight {
 namespace {
 
-using model::ClassifyPoint;
 using model::CorridorAsideOfLine;
 using model::CorridorClassifier;
+using model::CorridorRegion;
 using model::Cross;
 using model::LineEquation;
 using model::MapPoint;
 using zyk::test::LevelBuilder;
 using zyk::test::Point;
 
+// The corridor region of X written out with cross products alone, the
+// classifier's reference: codes 1..9 run through the rows (beyond the exit,
+// between the lines, behind the entry) and in each the columns (left,
+// inside, right); the degenerate corridors add or drop one boundary's term
+// and rename a few codes.
+CorridorRegion ReferenceRegion(MapPoint a, MapPoint b, MapPoint k, MapPoint m, MapPoint x) {
+  const int insideLeft = Cross(a, k, x) < 0 ? 1 : 0;
+  const int outsideRight = Cross(b, m, x) <= 0 ? 1 : 0;
+  const int beforeExit = Cross(k, m, x) <= 0 ? 1 : 0;
+  const int behindEntry = Cross(a, b, x) < 0 ? 1 : 0;
+  int code = 0;
+  if (Cross(b, m, k) <= 0) {
+    code = 1 + insideLeft + 3 * beforeExit + 3 * behindEntry;
+    if (code == 5 && Cross(m, k, x) < 0) code = 9;
+  } else if (Cross(a, m, k) <= 0) {
+    code = 1 + outsideRight + 4 * beforeExit + 3 * behindEntry;
+    if (code == 4) code = 7;
+  } else if (Cross(b, k, a) <= 0) {
+    code = 1 + outsideRight + 4 * beforeExit + 3 * behindEntry;
+    if (code == 4) code = 7;
+    if (code == 2) code = 3;
+  } else if (Cross(a, b, m) <= 0) {
+    code = 1 + insideLeft + 3 * beforeExit + 4 * behindEntry;
+    if (code == 6) code = 3;
+  } else {
+    code = 1 + insideLeft + outsideRight + 3 * beforeExit + 3 * behindEntry;
+  }
+  using enum CorridorRegion;
+  static constexpr CorridorRegion kByCode[] = {kBeyondLeft,  kBeyondInside,  kBeyondRight,
+                                               kBetweenLeft, kBetweenInside, kBetweenRight,
+                                               kBehindLeft,  kBehindInside,  kBehindRight};
+  return kByCode[code - 1];
+}
+
 TEST(PruningTest, LineEquationAndClassifierEqualTheCrossProducts) {
-  // Regular, degenerate (exit corners on or behind the entry corners) and
-  // extreme corridors, with points on and off every boundary.
+  // Regular, degenerate (of every shape, with the corner on the line and
+  // past it, and with end lines crossing so that points lie behind the entry
+  // and beyond the exit at once) and extreme corridors, with points on and
+  // off every boundary.
   const MapPoint corridors[][4] = {
       {{0, 0}, {0, 2}, {-2, 0}, {-2, 2}},
       {{0, 0}, {0, 2}, {-3, 0}, {0, 2}},
@@ -38,6 +74,13 @@ TEST(PruningTest, LineEquationAndClassifierEqualTheCrossProducts) {
       {{0, 0}, {0, 2}, {1, -1}, {-2, 5}},
       {{0, 0}, {0, 2}, {-2, 1}, {1, 1}},
       {{-32768, -32768}, {-32768, 32767}, {32767, -32768}, {32767, 32767}},
+      {{0, 0}, {0, 2}, {0, -1}, {-3, 3}},
+      {{0, 0}, {0, 2}, {1, -2}, {-3, 3}},
+      {{0, 0}, {0, 2}, {-3, -1}, {0, 3}},
+      {{0, 0}, {0, 2}, {-3, -1}, {1, 4}},
+      {{0, 0}, {0, 2}, {-4, -5}, {-3, -5}},
+      {{0, 0}, {0, 2}, {2, -1}, {1, 0}},
+      {{0, 0}, {0, 2}, {0, 3}, {1, 2}},
   };
   std::mt19937 random(7);
   std::uniform_int_distribution<int> small(-6, 6);
@@ -48,7 +91,7 @@ TEST(PruningTest, LineEquationAndClassifierEqualTheCrossProducts) {
       const bool wide = i % 2 == 1;
       const MapPoint x{static_cast<std::int16_t>(wide ? any(random) : small(random)),
                        static_cast<std::int16_t>(wide ? any(random) : small(random))};
-      ASSERT_EQ(classifier.Classify(x), ClassifyPoint(c[0], c[1], c[2], c[3], x))
+      ASSERT_EQ(classifier.Classify(x), ReferenceRegion(c[0], c[1], c[2], c[3], x))
           << x.x << "," << x.y;
       const LineEquation line(c[0], c[2]);
       ASSERT_EQ(line(x), Cross(c[0], c[2], x));
