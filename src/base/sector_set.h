@@ -22,6 +22,10 @@ inline std::uint64_t BitOf(std::int32_t s) { return std::uint64_t{1} << (s & 63)
 inline bool Has(const std::uint64_t* words, std::int32_t s) {
   return (words[WordOf(s)] & BitOf(s)) != 0;
 }
+// True when sector s is in both a and b.
+inline bool InBoth(const std::uint64_t* a, const std::uint64_t* b, std::int32_t s) {
+  return (a[WordOf(s)] & b[WordOf(s)] & BitOf(s)) != 0;
+}
 inline void Add(std::uint64_t* words, std::int32_t s) { words[WordOf(s)] |= BitOf(s); }
 inline void Remove(std::uint64_t* words, std::int32_t s) { words[WordOf(s)] &= ~BitOf(s); }
 

@@ -3,32 +3,22 @@
 
 #include <algorithm>
 #include <climits>
-#include <thread>
 #include <vector>
 
+#include "base/sector_set.h"
 #include "model/geometry.h"
+#include "platform/threads.h"
 
 namespace zyk::sight {
 
-using model::Cross;
-using model::PointsEqual;
-
 namespace {
 
+using model::LineEquation;
 using model::LineNode;
 using model::MapPoint;
 
-// The directed line through a and b as a function of the point x: its
-// value is Cross(a, b, x) exactly (positive left of a->b, zero on it).
-struct LineEq {
-  std::int64_t a = 0, b = 0, c = 0;
-  LineEq() = default;
-  LineEq(MapPoint from, MapPoint to)
-      : a(std::int64_t{from.y} - to.y),
-        b(std::int64_t{to.x} - from.x),
-        c((std::int64_t{to.y} - from.y) * from.x - (std::int64_t{to.x} - from.x) * from.y) {}
-  std::int64_t operator()(MapPoint x) const { return a * x.x + b * x.y + c; }
-};
+// Stack of a flooding thread; the floods keep their work on the heap.
+constexpr std::size_t kFloodStack = std::size_t{8} << 20;
 
 // A portal: its ends, the sector it leads into and the equation of its
 // own line, all in one place so that a flood reads them without chasing
@@ -36,7 +26,7 @@ struct LineEq {
 struct Portal {
   MapPoint p1, p2;
   std::int32_t sector;
-  LineEq eq;
+  LineEquation eq;
 };
 
 // True unless no straight line crossing q (from its right side to its left)
@@ -51,12 +41,12 @@ bool MayFollow(const Portal& q, const Portal& r) {
 // q.p1->r1.p2 and on or right of q.p2->r1.p1, as long as q and r1 lie on
 // the proper sides of those lines (otherwise that bound is not used).
 struct Wedge {
-  LineEq left, right;
+  LineEquation left, right;
   bool useLeft = false, useRight = false;
   Wedge(const Portal& q, const Portal& r1) {
-    left = LineEq(q.p1, r1.p2);
+    left = LineEquation(q.p1, r1.p2);
     useLeft = left(r1.p1) >= 0 && left(q.p2) <= 0;
-    right = LineEq(q.p2, r1.p1);
+    right = LineEquation(q.p2, r1.p1);
     useRight = right(r1.p2) <= 0 && right(q.p1) >= 0;
   }
   // False when r2 lies wholly outside a bound.
@@ -70,13 +60,13 @@ struct Wedge {
 
 MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int threads) {
   const std::int32_t n = sectors.Count();
-  words_ = (static_cast<std::size_t>(n) + 63) / 64;
+  words_ = sector_bits::WordsFor(n);
   first_.assign(static_cast<std::size_t>(n) + 1, 0);
   std::vector<Portal> lines;
   for (std::int32_t s = 0; s < n; ++s) {
     first_[s] = static_cast<std::int32_t>(lines.size());
     for (const LineNode* p = sectors[s].portals; p != nullptr; p = p->next) {
-      lines.push_back({p->p1, p->p2, p->sector, LineEq(p->p1, p->p2)});
+      lines.push_back({p->p1, p->p2, p->sector, LineEquation(p->p1, p->p2)});
     }
   }
   boxes_.resize(static_cast<std::size_t>(n));
@@ -129,9 +119,7 @@ MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int 
     for (std::int32_t qi = from; qi < portals; qi += threads) {
       const Portal& q = all[qi];
       std::uint64_t* set = &bits_[static_cast<std::size_t>(qi) * words_];
-      auto add = [&](std::int32_t s) {
-        set[static_cast<std::uint32_t>(s) >> 6] |= std::uint64_t{1} << (s & 63);
-      };
+      auto add = [&](std::int32_t s) { sector_bits::Add(set, s); };
       add(q.sector);
       for (std::int32_t ri = first_[q.sector]; ri < first_[q.sector + 1]; ++ri) {
         if (MayFollow(q, all[ri])) {
@@ -166,10 +154,7 @@ MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int 
     }
   };
   threads = std::max(1, std::min(threads, 64));
-  std::vector<std::thread> helpers;
-  for (int t = 1; t < threads; ++t) helpers.emplace_back(flood, t);
-  flood(0);
-  for (std::thread& helper : helpers) helper.join();
+  platform::RunTogether(threads, flood, kFloodStack);
   enabled_ = true;
 }
 
@@ -227,22 +212,13 @@ bool AnyBoxReaches(const MightSee& mightSee, const std::uint64_t* set, const std
   std::int32_t last = -1;
   if (hints != nullptr && hints[n] >= 0) {
     last = hints[n];
-    const auto word = static_cast<std::size_t>(last) >> 6;
-    if (((set[word] & still[word]) >> (last & 63) & 1u) != 0 && sectorReaches(last)) return true;
+    if (sector_bits::InBoth(set, still, last) && sectorReaches(last)) return true;
   }
-  const std::size_t words = mightSee.Words();
-  for (std::size_t i = 0; i < words; ++i) {
-    std::uint64_t bits = set[i] & still[i];
-    while (bits != 0) {
-      const auto s = static_cast<std::int32_t>(i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
-      bits &= bits - 1;
-      if (s != last && sectorReaches(s)) {
-        if (hints != nullptr) hints[n] = s;
-        return true;
-      }
-    }
-  }
-  return false;
+  return sector_bits::AnyOfBoth(set, still, mightSee.Words(), [&](std::int32_t s) {
+    if (s == last || !sectorReaches(s)) return false;
+    if (hints != nullptr) hints[n] = s;
+    return true;
+  });
 }
 
 }  // namespace zyk::sight

@@ -35,7 +35,7 @@ class MightSee {
   std::int32_t Sectors() const { return static_cast<std::int32_t>(boxes_.size()); }
   // Size of the `hints` array of AnyBoxReaches.
   std::size_t HintWords() const { return boxes_.size() + 1; }
-  // 64-bit words per set (sector s is bit s % 64 of word s / 64).
+  // 64-bit words per set, laid out as sector_bits does.
   std::size_t Words() const { return words_; }
   // Number of the first portal of `sector`; its k-th portal is that plus k.
   std::int32_t FirstPortal(std::int32_t sector) const { return first_[sector]; }
@@ -87,24 +87,5 @@ constexpr int kMaxHalfPlanes = 4;
 // tries does not change the answer.
 bool AnyBoxReaches(const MightSee& mightSee, const std::uint64_t* set, const std::uint64_t* still,
                    const HalfPlane* planes, int count, std::int32_t* hints = nullptr);
-
-// out := a AND b over `words` words; true when out AND still holds a set bit.
-inline bool IntersectAndTest(const std::uint64_t* a, const std::uint64_t* b,
-                             const std::uint64_t* still, std::uint64_t* out, std::size_t words) {
-  std::uint64_t any = 0;
-  for (std::size_t i = 0; i < words; ++i) {
-    const std::uint64_t w = a[i] & b[i];
-    out[i] = w;
-    any |= w & still[i];
-  }
-  return any != 0;
-}
-
-// True when a AND still holds a set bit.
-inline bool AnyCommon(const std::uint64_t* a, const std::uint64_t* still, std::size_t words) {
-  std::uint64_t any = 0;
-  for (std::size_t i = 0; i < words; ++i) any |= a[i] & still[i];
-  return any != 0;
-}
 
 }  // namespace zyk::sight
