@@ -56,166 +56,256 @@ struct Wedge {
   }
 };
 
+// Every portal of `sectors`, numbered sector by sector; first[s] is the
+// number of sector s's first portal and first[Count()] the number of portals.
+std::vector<Portal> NumberPortals(const model::SectorTable& sectors,
+                                  std::vector<std::int32_t>& first) {
+  const std::int32_t n = sectors.Count();
+  first.assign(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<Portal> portals;
+  for (std::int32_t s = 0; s < n; ++s) {
+    first[s] = static_cast<std::int32_t>(portals.size());
+    for (const LineNode* p = sectors[s].portals; p != nullptr; p = p->next) {
+      portals.push_back({p->p1, p->p2, p->sector, LineEquation(p->p1, p->p2)});
+    }
+  }
+  first[n] = static_cast<std::int32_t>(portals.size());
+  return portals;
+}
+
+// The box around the ends of `walls`; empty (min above max) without lines.
+MightSee::Box BoxAround(const LineNode* walls) {
+  MightSee::Box box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (const LineNode* w = walls; w != nullptr; w = w->next) {
+    for (const MapPoint p : {w->p1, w->p2}) {
+      box.minX = std::min<std::int32_t>(box.minX, p.x);
+      box.minY = std::min<std::int32_t>(box.minY, p.y);
+      box.maxX = std::max<std::int32_t>(box.maxX, p.x);
+      box.maxY = std::max<std::int32_t>(box.maxY, p.y);
+    }
+  }
+  return box;
+}
+
+// For each portal r1, the portals r2 of the sector it leads into with
+// MayFollow(r1, r2): this test does not depend on the portal a flood starts
+// from, so it is made once for all floods. The followers of r1 are
+// list[first[r1]] up to (not including) list[first[r1 + 1]].
+struct Followers {
+  std::vector<std::int32_t> first;
+  std::vector<std::int32_t> list;
+};
+
+Followers ListFollowers(const std::vector<Portal>& portals,
+                        const std::vector<std::int32_t>& firstOfSector) {
+  Followers followers;
+  const auto count = static_cast<std::int32_t>(portals.size());
+  followers.first.assign(static_cast<std::size_t>(count) + 1, 0);
+  for (std::int32_t r1 = 0; r1 < count; ++r1) {
+    followers.first[r1] = static_cast<std::int32_t>(followers.list.size());
+    const std::int32_t x = portals[r1].sector;
+    for (std::int32_t r2 = firstOfSector[x]; r2 < firstOfSector[x + 1]; ++r2) {
+      if (MayFollow(portals[r1], portals[r2])) followers.list.push_back(r2);
+    }
+  }
+  followers.first[count] = static_cast<std::int32_t>(followers.list.size());
+  return followers;
+}
+
+// The flood of one thread, from one portal q at a time. The flood goes from
+// portal to portal: a portal r2 may follow r1 on a line that crossed q first
+// only when it passes the tests against q, r1 and the pair of them. A portal
+// is looked at once per flood: it is pushed when it passes, and a portal
+// that fails the test against q alone can never pass in that flood, so it is
+// set aside too; only a portal that failed the wedge of one r1 is tried
+// again, and then without the test against q, which it is known to pass.
+// As each portal is pushed at most once per flood, the stack never holds
+// more than all of them.
+class Flood {
+ public:
+  Flood(const std::vector<Portal>& portals, const Followers& followers,
+        const std::vector<std::int32_t>& firstOfSector)
+      : portals_(portals.data()),
+        followers_(followers.list.data()),
+        followStart_(followers.first.data()),
+        firstOfSector_(firstOfSector.data()),
+        marks_(portals.size(), Marks{-1, -1}),
+        stack_(portals.size()) {}
+
+  // Adds to `set` every sector that sight crossing portal `qi` might enter.
+  void Fill(std::int32_t qi, std::uint64_t* set) {
+    const Portal& q = portals_[qi];
+    sector_bits::Add(set, q.sector);
+    std::int32_t* const bottom = stack_.data();
+    std::int32_t* top = bottom;
+    for (std::int32_t ri = firstOfSector_[q.sector]; ri < firstOfSector_[q.sector + 1]; ++ri) {
+      if (MayFollow(q, portals_[ri])) {
+        marks_[ri].seen = qi;
+        *top++ = ri;
+      }
+    }
+    while (top != bottom) {
+      const std::int32_t r1i = *--top;
+      sector_bits::Add(set, portals_[r1i].sector);
+      top = PushFollowers(qi, r1i, top);
+    }
+  }
+
+ private:
+  // Per portal, the last flood that looked at it, and the last whose test
+  // against q it passed, side by side as they are read together.
+  struct Marks {
+    std::int32_t seen;
+    std::int32_t passesQ;
+  };
+
+  // Pushes onto the stack, whose top is `top`, the followers of r1 that
+  // this flood has not looked at yet and that pass the tests against q and
+  // the wedge of q and r1; returns the new top.
+  std::int32_t* PushFollowers(std::int32_t qi, std::int32_t r1i, std::int32_t* top) {
+    const Portal& q = portals_[qi];
+    const Wedge wedge(q, portals_[r1i]);
+    Marks* const marks = marks_.data();
+    const std::int32_t* const end = followers_ + followStart_[r1i + 1];
+    for (const std::int32_t* f = followers_ + followStart_[r1i]; f != end; ++f) {
+      const std::int32_t ri = *f;
+      Marks& mark = marks[ri];
+      if (mark.seen == qi) continue;
+      const Portal& r2 = portals_[ri];
+      if (mark.passesQ != qi) {
+        if (!MayFollow(q, r2)) {
+          mark.seen = qi;
+          continue;
+        }
+        mark.passesQ = qi;
+      }
+      if (wedge.Admits(r2)) {
+        mark.seen = qi;
+        *top++ = ri;
+      }
+    }
+    return top;
+  }
+
+  const Portal* portals_;
+  const std::int32_t* followers_;
+  const std::int32_t* followStart_;
+  const std::int32_t* firstOfSector_;
+  std::vector<Marks> marks_;
+  std::vector<std::int32_t> stack_;
+};
+
 }  // namespace
 
 MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int threads) {
   const std::int32_t n = sectors.Count();
   words_ = sector_bits::WordsFor(n);
-  first_.assign(static_cast<std::size_t>(n) + 1, 0);
-  std::vector<Portal> lines;
-  for (std::int32_t s = 0; s < n; ++s) {
-    first_[s] = static_cast<std::int32_t>(lines.size());
-    for (const LineNode* p = sectors[s].portals; p != nullptr; p = p->next) {
-      lines.push_back({p->p1, p->p2, p->sector, LineEquation(p->p1, p->p2)});
-    }
-  }
-  boxes_.resize(static_cast<std::size_t>(n));
-  for (std::int32_t s = 0; s < n; ++s) {
-    Box box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (const LineNode* w = sectors[s].walls; w != nullptr; w = w->next) {
-      for (const MapPoint p : {w->p1, w->p2}) {
-        box.minX = std::min<std::int32_t>(box.minX, p.x);
-        box.minY = std::min<std::int32_t>(box.minY, p.y);
-        box.maxX = std::max<std::int32_t>(box.maxX, p.x);
-        box.maxY = std::max<std::int32_t>(box.maxY, p.y);
-      }
-    }
-    boxes_[s] = box;
-  }
-  const auto portals = static_cast<std::int32_t>(lines.size());
-  first_[n] = portals;
-  segments_.reserve(lines.size());
-  for (const Portal& p : lines) segments_.push_back({p.p1, p.p2});
-  if (static_cast<std::size_t>(portals) * words_ * sizeof(std::uint64_t) > maxBytes) return;
-  bits_.assign(static_cast<std::size_t>(portals) * words_, 0);
-  // The flood goes from portal to portal: a portal r2 may follow r1 on a
-  // line that crossed q first only when it passes the tests against q, r1
-  // and the pair of them. The test against r1 alone does not depend on q,
-  // so each portal's followers that pass it are listed once for all floods.
-  std::vector<std::int32_t> followFirst(static_cast<std::size_t>(portals) + 1, 0);
-  std::vector<std::int32_t> follow;
-  for (std::int32_t r1 = 0; r1 < portals; ++r1) {
-    followFirst[r1] = static_cast<std::int32_t>(follow.size());
-    const std::int32_t x = lines[r1].sector;
-    for (std::int32_t r2 = first_[x]; r2 < first_[x + 1]; ++r2) {
-      if (MayFollow(lines[r1], lines[r2])) follow.push_back(r2);
-    }
-  }
-  followFirst[portals] = static_cast<std::int32_t>(follow.size());
-  // Each thread floods every threads-th portal. A portal is looked at once
-  // per flood: it is pushed when it passes, and a portal that fails the
-  // test against q alone can never pass in that flood, so it is set aside
-  // too; only a portal that failed the wedge of one r1 is tried again, and
-  // then without the test against q, which it is known to pass.
-  auto flood = [&](std::int32_t from) {
-    std::vector<std::int32_t> seenStore(static_cast<std::size_t>(portals), -1);
-    std::vector<std::int32_t> passStore(static_cast<std::size_t>(portals), -1);
-    std::vector<std::int32_t> stack;
-    std::int32_t* const seen = seenStore.data();
-    std::int32_t* const passesQ = passStore.data();
-    const Portal* const all = lines.data();
-    const std::int32_t* const followers = follow.data();
-    const std::int32_t* const followStart = followFirst.data();
-    for (std::int32_t qi = from; qi < portals; qi += threads) {
-      const Portal& q = all[qi];
-      std::uint64_t* set = &bits_[static_cast<std::size_t>(qi) * words_];
-      auto add = [&](std::int32_t s) { sector_bits::Add(set, s); };
-      add(q.sector);
-      for (std::int32_t ri = first_[q.sector]; ri < first_[q.sector + 1]; ++ri) {
-        if (MayFollow(q, all[ri])) {
-          seen[ri] = qi;
-          stack.push_back(ri);
-        }
-      }
-      while (!stack.empty()) {
-        const std::int32_t r1i = stack.back();
-        const Portal& r1 = all[r1i];
-        stack.pop_back();
-        add(r1.sector);
-        const Wedge wedge(q, r1);
-        const std::int32_t end = followStart[r1i + 1];
-        for (std::int32_t f = followStart[r1i]; f < end; ++f) {
-          const std::int32_t ri = followers[f];
-          if (seen[ri] == qi) continue;
-          const Portal& r2 = all[ri];
-          if (passesQ[ri] != qi) {
-            if (!MayFollow(q, r2)) {
-              seen[ri] = qi;
-              continue;
-            }
-            passesQ[ri] = qi;
-          }
-          if (wedge.Admits(r2)) {
-            seen[ri] = qi;
-            stack.push_back(ri);
-          }
-        }
-      }
-    }
-  };
+  const std::vector<Portal> portals = NumberPortals(sectors, first_);
+  boxes_.reserve(static_cast<std::size_t>(n));
+  for (std::int32_t s = 0; s < n; ++s) boxes_.push_back(BoxAround(sectors[s].walls));
+  segments_.reserve(portals.size());
+  for (const Portal& p : portals) segments_.push_back({p.p1, p.p2});
+  if (portals.size() * words_ * sizeof(std::uint64_t) > maxBytes) return;
+  bits_.assign(portals.size() * words_, 0);
+  const Followers followers = ListFollowers(portals, first_);
+  // Each thread floods every threads-th portal.
   threads = std::max(1, std::min(threads, 64));
-  platform::RunTogether(threads, flood, kFloodStack);
+  const auto count = static_cast<std::int32_t>(portals.size());
+  platform::RunTogether(
+      threads,
+      [&](int from) {
+        Flood flood(portals, followers, first_);
+        for (std::int32_t qi = from; qi < count; qi += threads) {
+          flood.Fill(qi, &bits_[static_cast<std::size_t>(qi) * words_]);
+        }
+      },
+      kFloodStack);
   enabled_ = true;
 }
 
-bool AnyBoxReaches(const MightSee& mightSee, const std::uint64_t* set, const std::uint64_t* still,
-                   const HalfPlane* planes, int count, std::int32_t* hints) {
-  // Each half-plane as dx * y - dy * x + c >= 0 (equal to Cross(a, b, .)),
-  // with the box corner that makes it largest chosen once.
-  struct Plane {
-    std::int64_t dx, dy, c;
-    bool maxY, minX;
-  };
-  Plane eq[kMaxHalfPlanes];
-  count = std::min(count, kMaxHalfPlanes);
-  for (int h = 0; h < count; ++h) {
-    const std::int64_t dx = std::int64_t{planes[h].b.x} - planes[h].a.x;
-    const std::int64_t dy = std::int64_t{planes[h].b.y} - planes[h].a.y;
-    eq[h] = {dx, dy, dy * planes[h].a.x - dx * planes[h].a.y, dx > 0, dy > 0};
+namespace {
+
+// The half-planes of one AnyBoxReaches call, with each one's equation and
+// the corner of a box farthest into it chosen once.
+class HalfPlaneTests {
+ public:
+  HalfPlaneTests(const HalfPlane* planes, int count) : count_(std::min(count, kMaxHalfPlanes)) {
+    for (int h = 0; h < count_; ++h) {
+      const LineEquation line(planes[h].a, planes[h].b);
+      tests_[h] = {line.a, line.b, line.c, line.a > 0, line.b > 0};
+    }
   }
-  // True when sector s (in set AND still) may be entered: its box reaches
-  // into every half-plane, and then one of its portals does.
-  auto sectorReaches = [&](std::int32_t s) {
+
+  // True when the box reaches into every half-plane.
+  bool BoxReaches(const MightSee::Box& box) const {
+    for (int h = 0; h < count_; ++h) {
+      const Test& t = tests_[h];
+      const std::int64_t x = t.maxX ? box.maxX : box.minX;
+      const std::int64_t y = t.maxY ? box.maxY : box.minY;
+      if (t.a * x + t.b * y + t.c < 0) return false;
+    }
+    return true;
+  }
+
+  // True when the segment has an end in every half-plane.
+  bool SegmentReaches(const MightSee::Segment& segment) const {
+    for (int h = 0; h < count_; ++h) {
+      if (tests_[h].Value(segment.p1) < 0 && tests_[h].Value(segment.p2) < 0) return false;
+    }
+    return true;
+  }
+
+  // True when sector s may be entered: its box reaches into every
+  // half-plane, and then one of its portals does. The portal hinted for s
+  // is tried first, and the one found is hinted next time.
+  bool SectorReaches(const MightSee& mightSee, std::int32_t s, std::int32_t* hints) const {
     const MightSee::Box& box = mightSee.BoxOf(s);
     if (box.minX > box.maxX) return false;  // a sector without lines
-    for (int h = 0; h < count; ++h) {
-      const Plane& e = eq[h];
-      const std::int64_t y = e.maxY ? box.maxY : box.minY;
-      const std::int64_t x = e.minX ? box.minX : box.maxX;
-      if (e.dx * y - e.dy * x + e.c < 0) return false;
-    }
-    auto enters = [&](std::int32_t p) {
-      const MightSee::Segment& segment = mightSee.SegmentOf(p);
-      for (int h = 0; h < count; ++h) {
-        const Plane& e = eq[h];
-        if (e.dx * segment.p1.y - e.dy * segment.p1.x + e.c < 0 &&
-            e.dx * segment.p2.y - e.dy * segment.p2.x + e.c < 0) {
-          return false;
-        }
-      }
-      return true;
-    };
+    if (!BoxReaches(box)) return false;
     const std::int32_t first = mightSee.FirstPortal(s);
     const std::int32_t end = mightSee.FirstPortal(s + 1);
     const std::int32_t hinted = hints != nullptr ? first + hints[s] : end;
-    if (hinted < end && enters(hinted)) return true;
+    if (hinted < end && SegmentReaches(mightSee.SegmentOf(hinted))) return true;
     for (std::int32_t p = first; p < end; ++p) {
-      if (p != hinted && enters(p)) {
+      if (p != hinted && SegmentReaches(mightSee.SegmentOf(p))) {
         if (hints != nullptr) hints[s] = p - first;
         return true;
       }
     }
     return false;
+  }
+
+ private:
+  // A half-plane as Value(x) >= 0, which is Cross(a, b, x) >= 0, with the
+  // coefficients of its LineEquation: copied out of it because a
+  // LineEquation starts zeroed, and zeroing all kMaxHalfPlanes on every call
+  // costs more than the tests it serves. A box reaches farthest into the
+  // half-plane at its corner (maxX or minX, maxY or minY).
+  struct Test {
+    std::int64_t a, b, c;
+    bool maxX, maxY;
+    std::int64_t Value(MapPoint x) const { return a * x.x + b * x.y + c; }
   };
+  Test tests_[kMaxHalfPlanes];
+  int count_;
+};
+
+}  // namespace
+
+bool AnyBoxReaches(const MightSee& mightSee, const std::uint64_t* set, const std::uint64_t* still,
+                   const HalfPlane* planes, int count, std::int32_t* hints) {
+  const HalfPlaneTests tests(planes, count);
   // The sector that passed last, tried first.
   const std::int32_t n = mightSee.Sectors();
   std::int32_t last = -1;
   if (hints != nullptr && hints[n] >= 0) {
     last = hints[n];
-    if (sector_bits::InBoth(set, still, last) && sectorReaches(last)) return true;
+    if (sector_bits::InBoth(set, still, last) && tests.SectorReaches(mightSee, last, hints)) {
+      return true;
+    }
   }
   return sector_bits::AnyOfBoth(set, still, mightSee.Words(), [&](std::int32_t s) {
-    if (s == last || !sectorReaches(s)) return false;
+    if (s == last || !tests.SectorReaches(mightSee, s, hints)) return false;
     if (hints != nullptr) hints[n] = s;
     return true;
   });
