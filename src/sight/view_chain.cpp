@@ -167,84 +167,143 @@ bool PointInRightFan(const ViewNode* f0, model::MapPoint y, model::MapPoint x) {
   return Cross(fi->point, f0->point, x) <= 0 && Cross(fi->point, y, x) <= 0;
 }
 
-bool ComputeWindow(const ViewNode* left, const ViewNode* right, Window& window) {
-  const ViewNode* nearLeft = Live(left);
-  const ViewNode* farLeft = nearLeft;
-  const ViewNode* nearRight = Live(right);
-  const ViewNode* farRight = nearRight;
-  auto P = [](const ViewNode* n) { return n->point; };
+namespace {
 
-  if (const ViewNode* frNext = Live(farRight->next)) {
-    while (const ViewNode* nlNext = Live(nearLeft->next)) {
-      if (!(Cross(P(farRight), P(nearLeft), P(frNext)) < 0 &&
-            Cross(P(farRight), P(farLeft), P(frNext)) < 0)) {
+using model::MapPoint;
+
+// The chain nodes of the four window points while ComputeWindow moves them
+// from the heads back along the chains.
+struct WindowNodes {
+  const ViewNode* nearLeft;
+  const ViewNode* nearRight;
+  const ViewNode* farLeft;
+  const ViewNode* farRight;
+};
+
+// The first moves, from the heads: the near left point goes back along its
+// chain while the right chain's next point lies strictly right of the lines
+// from the right head to the near left point and to the left head; then
+// the near right point, mirrored.
+void StartNearPoints(WindowNodes& w) {
+  if (const ViewNode* frNext = Live(w.farRight->next)) {
+    const MapPoint fr = w.farRight->point;
+    while (const ViewNode* nlNext = Live(w.nearLeft->next)) {
+      if (!(Cross(fr, w.nearLeft->point, frNext->point) < 0 &&
+            Cross(fr, w.farLeft->point, frNext->point) < 0)) {
         break;
       }
-      nearLeft = nlNext;
+      w.nearLeft = nlNext;
     }
   }
-  if (const ViewNode* flNext = Live(farLeft->next)) {
-    while (const ViewNode* nrNext = Live(nearRight->next)) {
-      if (!(Cross(P(farLeft), P(flNext), P(nearRight)) < 0 &&
-            Cross(P(farLeft), P(flNext), P(farRight)) < 0)) {
+  if (const ViewNode* flNext = Live(w.farLeft->next)) {
+    const MapPoint fl = w.farLeft->point;
+    while (const ViewNode* nrNext = Live(w.nearRight->next)) {
+      if (!(Cross(fl, flNext->point, w.nearRight->point) < 0 &&
+            Cross(fl, flNext->point, w.farRight->point) < 0)) {
         break;
       }
-      nearRight = nrNext;
+      w.nearRight = nrNext;
     }
   }
-  for (;;) {
-    bool moved = false;
-    const ViewNode* nrNext = Live(nearRight->next);
-    const ViewNode* flNext = Live(farLeft->next);
-    if (nrNext != nullptr && flNext != nullptr) {
-      if (Cross(P(farLeft), P(flNext), P(nrNext)) > 0) {
-        if (Cross(P(farLeft), P(nearRight), P(nrNext)) <= 0 &&
-            !PointsEqual(P(farLeft), P(nearRight))) {
-          nearRight = nrNext;
-          moved = true;
-        }
-      } else {
-        farLeft = flNext;
-        moved = true;
+}
+
+// One move of the sight line from the near right point to the far left
+// one: the far left point goes back along its chain unless the next near
+// right point lies strictly left of the far left edge, in which case the
+// near right point moves when its next point lies on or right of the
+// current line (and the line is not a single point). With the left chain
+// at its end, the near right point moves when it lies strictly left of the
+// line from the far left point to its next point. True when a point moved.
+bool MoveNearRightOrFarLeft(WindowNodes& w) {
+  const ViewNode* nrNext = Live(w.nearRight->next);
+  const ViewNode* flNext = Live(w.farLeft->next);
+  if (nrNext != nullptr && flNext != nullptr) {
+    if (Cross(w.farLeft->point, flNext->point, nrNext->point) > 0) {
+      if (Cross(w.farLeft->point, w.nearRight->point, nrNext->point) <= 0 &&
+          !PointsEqual(w.farLeft->point, w.nearRight->point)) {
+        w.nearRight = nrNext;
+        return true;
       }
-    } else if (flNext == nullptr && nrNext != nullptr) {
-      if (Cross(P(farLeft), P(nrNext), P(nearRight)) > 0) {
-        nearRight = nrNext;
-        moved = true;
-      }
+      return false;
     }
-    const ViewNode* nlNext = Live(nearLeft->next);
-    const ViewNode* frNext = Live(farRight->next);
-    if (nlNext != nullptr && frNext != nullptr) {
-      if (Cross(P(farRight), P(frNext), P(nlNext)) < 0) {
-        if (Cross(P(farRight), P(nearLeft), P(nlNext)) >= 0 &&
-            !PointsEqual(P(nearLeft), P(farRight))) {
-          nearLeft = nlNext;
-          moved = true;
-        }
-      } else {
-        farRight = frNext;
-        moved = true;
-      }
-    } else if (frNext == nullptr && nlNext != nullptr) {
-      if (Cross(P(farRight), P(nlNext), P(nearLeft)) < 0) {
-        nearLeft = nlNext;
-        moved = true;
-      }
-    }
-    if (!moved) break;
-    if (Cross(P(nearRight), P(nearLeft), P(farLeft)) > 0 ||
-        Cross(P(nearRight), P(farLeft), P(farRight)) > 0 ||
-        Cross(P(nearLeft), P(farRight), P(nearRight)) > 0) {
-      break;
-    }
+    w.farLeft = flNext;
+    return true;
   }
-  const model::MapPoint nl = P(nearLeft), nr = P(nearRight), fl = P(farLeft), fr = P(farRight);
-  if (Cross(nr, nl, fl) > 0 || Cross(nr, fl, fr) > 0 || Cross(nl, fr, nr) > 0) return false;
+  if (flNext == nullptr && nrNext != nullptr &&
+      Cross(w.farLeft->point, nrNext->point, w.nearRight->point) > 0) {
+    w.nearRight = nrNext;
+    return true;
+  }
+  return false;
+}
+
+// The mirror image of MoveNearRightOrFarLeft for the sight line from the
+// near left point to the far right one.
+bool MoveNearLeftOrFarRight(WindowNodes& w) {
+  const ViewNode* nlNext = Live(w.nearLeft->next);
+  const ViewNode* frNext = Live(w.farRight->next);
+  if (nlNext != nullptr && frNext != nullptr) {
+    if (Cross(w.farRight->point, frNext->point, nlNext->point) < 0) {
+      if (Cross(w.farRight->point, w.nearLeft->point, nlNext->point) >= 0 &&
+          !PointsEqual(w.nearLeft->point, w.farRight->point)) {
+        w.nearLeft = nlNext;
+        return true;
+      }
+      return false;
+    }
+    w.farRight = frNext;
+    return true;
+  }
+  if (frNext == nullptr && nlNext != nullptr &&
+      Cross(w.farRight->point, nlNext->point, w.nearLeft->point) < 0) {
+    w.nearLeft = nlNext;
+    return true;
+  }
+  return false;
+}
+
+// True if and only if the four points are out of order: the far left point
+// strictly left of the line from the near right to the near left point, the
+// far right strictly left of near right -> far left, or the near right
+// strictly left of near left -> far right. Collinear points (a zero cross
+// product) are in order.
+bool Misordered(MapPoint nl, MapPoint nr, MapPoint fl, MapPoint fr) {
+  return Cross(nr, nl, fl) > 0 || Cross(nr, fl, fr) > 0 || Cross(nl, fr, nr) > 0;
+}
+
+// True if and only if the four points bound a window that a straight line
+// can pass: in order, with two distinct far and two distinct near points,
+// the near right point strictly right of near left -> far right unless it
+// is the far right point, the near right strictly right of near left -> far
+// left unless the near left is the far left point, and not both ends of the
+// corridor collapsed to their near points. A zero cross product in these
+// side tests closes the window.
+bool WindowOpen(MapPoint nl, MapPoint nr, MapPoint fl, MapPoint fr) {
+  if (Misordered(nl, nr, fl, fr)) return false;
   if (PointsEqual(fl, fr) || PointsEqual(nl, nr)) return false;
   if (!PointsEqual(nr, fr) && Cross(nl, fr, nr) >= 0) return false;
   if (!PointsEqual(nl, fl) && Cross(nl, fl, nr) >= 0) return false;
-  if (PointsEqual(nl, fl) && PointsEqual(nr, fr)) return false;
+  return !(PointsEqual(nl, fl) && PointsEqual(nr, fr));
+}
+
+}  // namespace
+
+bool ComputeWindow(const ViewNode* left, const ViewNode* right, Window& window) {
+  WindowNodes w{Live(left), Live(right), Live(left), Live(right)};
+  StartNearPoints(w);
+  for (;;) {
+    // Both moves are tried in each round. Points out of order close the
+    // window at once, as WindowOpen below would.
+    const bool movedRight = MoveNearRightOrFarLeft(w);
+    const bool movedLeft = MoveNearLeftOrFarRight(w);
+    if (!movedRight && !movedLeft) break;
+    if (Misordered(w.nearLeft->point, w.nearRight->point, w.farLeft->point, w.farRight->point)) {
+      return false;
+    }
+  }
+  const MapPoint nl = w.nearLeft->point, nr = w.nearRight->point;
+  const MapPoint fl = w.farLeft->point, fr = w.farRight->point;
+  if (!WindowOpen(nl, nr, fl, fr)) return false;
   window = {nl, nr, fl, fr};
   return true;
 }
