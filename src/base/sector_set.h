@@ -55,7 +55,8 @@ bool AnyOfBoth(const std::uint64_t* a, const std::uint64_t* b, std::size_t words
   for (std::size_t i = 0; i < words; ++i) {
     std::uint64_t bits = a[i] & b[i];
     while (bits != 0) {
-      const auto s = static_cast<std::int32_t>(i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+      const auto s =
+          static_cast<std::int32_t>(i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
       bits &= bits - 1;
       if (visit(s)) return true;
     }

@@ -141,10 +141,9 @@ class CorridorClassifier {
         break;
     }
     // [end lines X is before or behind][side lines X is inside or past]
-    static constexpr CorridorRegion kRegions[3][3] = {
-        {kBeyondLeft, kBeyondInside, kBeyondRight},
-        {kBetweenLeft, kBetweenInside, kBetweenRight},
-        {kBehindLeft, kBehindInside, kBehindRight}};
+    static constexpr CorridorRegion kRegions[3][3] = {{kBeyondLeft, kBeyondInside, kBeyondRight},
+                                                      {kBetweenLeft, kBetweenInside, kBetweenRight},
+                                                      {kBehindLeft, kBehindInside, kBehindRight}};
     return kRegions[beforeExit + behindEntry][InsideLeft(x) + PastRight(x)];
   }
 

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "model/sector_ops.h"
 #include "model/geometry.h"
+#include "model/sector_ops.h"
 
 namespace zyk::reject {
 
@@ -79,8 +79,7 @@ void PointAtRepresentatives(SectorTable& sectors) {
     if (s.mergedInto < 0) continue;
     s.portals = nullptr;
     s.walls = nullptr;
-    for (std::int32_t steps = 0; steps < count && sectors[s.mergedInto].mergedInto >= 0;
-         ++steps) {
+    for (std::int32_t steps = 0; steps < count && sectors[s.mergedInto].mergedInto >= 0; ++steps) {
       s.mergedInto = sectors[s.mergedInto].mergedInto;
     }
   }

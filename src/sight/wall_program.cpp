@@ -196,10 +196,10 @@ std::uint32_t WallPrograms::Program(std::int32_t entry, std::int32_t exit, MapPo
   std::uint64_t key = 0;
   if (pairBase_[sector] >= 0) {
     const std::int32_t first = lines_.FirstPortal(sector);
-    slot = &start_[static_cast<std::size_t>(
-        pairBase_[sector] +
-        std::int64_t{entryRank_[entry]} * (lines_.FirstPortal(sector + 1) - first) +
-        (exit - first))];
+    slot = &start_[static_cast<std::size_t>(pairBase_[sector] +
+                                            std::int64_t{entryRank_[entry]} *
+                                                (lines_.FirstPortal(sector + 1) - first) +
+                                            (exit - first))];
     if (*slot >= 0) return Kept(static_cast<std::uint32_t>(*slot), sector, a, b, k, m);
   } else {
     key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(entry)) << 32) |
