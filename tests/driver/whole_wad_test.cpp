@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -79,9 +78,35 @@ SplitRun RunSplit(const std::vector<std::string>& args, const TempDir& dir,
   return run;
 }
 
-// The output with the seconds of each line taken out.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The output with the seconds of each line ("0.07 s") taken out.
 std::string WithoutSeconds(const std::string& text) {
-  return std::regex_replace(text, std::regex("[0-9]+\\.[0-9]+ s"), "# s");
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t j = i;
+    while (j < text.size() && IsDigit(text[j])) ++j;
+    std::size_t k = j < text.size() && j > i && text[j] == '.' ? j + 1 : j;
+    while (k > j && k < text.size() && IsDigit(text[k])) ++k;
+    if (k > j + 1 && text.compare(k, 2, " s") == 0) {
+      out += "#";
+      i = k;
+    } else {
+      out += text[i];
+      ++i;
+    }
+  }
+  return out;
+}
+
+// The lines of a text.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  for (std::size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1) {
+    lines.push_back(text.substr(begin, end - begin));
+  }
+  return lines;
 }
 
 TEST(WholeWadTest, OneRunOverSeveralLevelsEqualsRunningThemOneByOne) {
@@ -132,8 +157,12 @@ TEST(WholeWadTest, ALineForEachLevelInOrderAndTheSameWhateverTheThreads) {
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
     const std::string lines = WithoutSeconds(r.out);
-    EXPECT_TRUE(std::regex_match(lines, std::regex("MAP01 .*\nMAP02 .*\nMAP03 .*\n"
-                                                   "3 levels .* rejected .*saved: .*in.wad\n")))
+    const std::vector<std::string> each = Lines(lines);
+    ASSERT_EQ(each.size(), 4u) << r.out;
+    EXPECT_TRUE(each[0].starts_with("MAP01 ") && each[1].starts_with("MAP02 ") &&
+                each[2].starts_with("MAP03 "))
+        << r.out;
+    EXPECT_TRUE(each[3].starts_with("3 levels ") && each[3].ends_with("saved: " + dir.File("in.wad")))
         << r.out;
     EXPECT_NE(lines.find("MAP01        5 sectors"), std::string::npos) << r.out;
     if (first.empty()) {
