@@ -1,4 +1,4 @@
-// Straight lines in fine coordinates with 128-bit coefficients: blends, shifts, crossings, steps.
+// Straight lines in fine coordinates with 128-bit coefficients: blends, shifts, meeting points.
 #pragma once
 
 #include <algorithm>
@@ -60,27 +60,17 @@ inline __int128 FloorDiv128(__int128 num, __int128 den) {
   return (num % den != 0 && num < 0) ? q - 1 : q;
 }
 
-// The point where l crosses the line through p and q, rounded to fine
-// units; none when the two are parallel or the point lies beyond kFineLimit.
-inline std::optional<FinePoint> Crossing(const FineLine& l, FinePoint p, FinePoint q) {
-  const __int128 vp = l.Value(p), den = vp - l.Value(q);
+// The point where l and g cross, rounded to fine units; none when they are
+// parallel or the point lies beyond kFineLimit. l may be a blend (weights
+// below 2^20) and g a line through two points, possibly shifted by a few
+// map units.
+inline std::optional<FinePoint> Meet(const FineLine& l, const FineLine& g) {
+  const __int128 den = l.a * g.b - g.a * l.b;
   if (den == 0) return std::nullopt;
-  const __int128 limit = 2 * static_cast<__int128>(kFineLimit);
-  const __int128 dx = RoundDiv(static_cast<__int128>(q.x - p.x) * vp, den);
-  const __int128 dy = RoundDiv(static_cast<__int128>(q.y - p.y) * vp, den);
-  if (dx > limit || dx < -limit || dy > limit || dy < -limit) return std::nullopt;
-  const FinePoint x{p.x + static_cast<std::int64_t>(dx), p.y + static_cast<std::int64_t>(dy)};
-  if (!WithinFineLimit(x)) return std::nullopt;
-  return x;
-}
-
-// p moved along l's direction by `distance` fine units in the maximum norm
-// (backwards for a negative distance), rounded.
-inline FinePoint StepAlong(FinePoint p, const FineLine& l, std::int64_t distance) {
-  const __int128 span = l.Span();
-  if (span == 0) return p;
-  return {p.x + static_cast<std::int64_t>(RoundDiv(l.b * distance, span)),
-          p.y + static_cast<std::int64_t>(RoundDiv(-l.a * distance, span))};
+  const __int128 x = RoundDiv(l.b * g.c - g.b * l.c, den);
+  const __int128 y = RoundDiv(l.c * g.a - g.c * l.a, den);
+  if (x > kFineLimit || x < -kFineLimit || y > kFineLimit || y < -kFineLimit) return std::nullopt;
+  return FinePoint{static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)};
 }
 
 // The nearest point whose x is a multiple of `grid` and whose y is an odd

@@ -16,13 +16,16 @@ using model::FineOf;
 using model::FinePoint;
 
 // The grids witness ends are rounded to, coarse first (ends a reader can
-// check by hand), each with the step taken off the crossed lines: long
-// enough that rounding cannot bring an end back across its line.
+// check by hand), each with the distance of the ends from the line they
+// lie behind or beyond (the source line, K->M, a sector's line): mostly
+// long enough that rounding cannot bring an end back across its line; the
+// last one, for windows that pass within a hair of a corner, is tried
+// once all else failed.
 struct Scale {
   std::int64_t grid;
   std::int64_t step;
 };
-constexpr std::array<Scale, 3> kScales = {{{512, 2048}, {64, 256}, {1, 16}}};
+constexpr std::array<Scale, 4> kScales = {{{512, 2048}, {64, 256}, {1, 16}, {1, 2}}};
 
 // How many of a sector's lines are tried for a point inside it.
 constexpr std::uint32_t kLinesPerSector = 24;
@@ -46,11 +49,12 @@ FinePoint Beside(FinePoint p, FinePoint u, std::int64_t distance) {
 }
 
 // The lines through a sight window tried in turn: blends of the two extreme
-// lines (which pass through their crossing, between them), the line from
-// the middle of the source line to the middle of K->M, and the balanced
-// blend moved a little to either side (the crossing of the extreme lines
-// can be a corner of the corridor itself).
-std::array<FineLine, 8> WindowLines(const SightEvidence& e) {
+// lines (which pass through their crossing, between them, the heavier
+// weights turning towards one of them), the line from the middle of the
+// source line to the middle of K->M, and the balanced blend moved a little
+// to either side (the crossing of the extreme lines can be a corner of the
+// corridor itself).
+std::array<FineLine, 10> WindowLines(const SightEvidence& e) {
   const FineLine l1 = model::LineThrough(FineOf(e.nearLeft), FineOf(e.farRight));
   const FineLine l2 = model::LineThrough(FineOf(e.nearRight), FineOf(e.farLeft));
   // Weights that make the two lines count alike whatever their lengths.
@@ -62,6 +66,8 @@ std::array<FineLine, 8> WindowLines(const SightEvidence& e) {
           model::Blend(l1, 3 * w1, l2, w2),
           model::Blend(l1, w1, l2, 3 * w2),
           middles,
+          model::Blend(l1, 8 * w1, l2, w2),
+          model::Blend(l1, w1, l2, 8 * w2),
           model::Shifted(balanced, 256),
           model::Shifted(balanced, -256),
           model::Shifted(balanced, 16),
@@ -145,18 +151,21 @@ std::optional<Witness> WitnessFinder::AcrossSourceLine(const SightEvidence& e) c
 }
 
 std::optional<Witness> WitnessFinder::ThroughWindow(const SightEvidence& e) const {
-  const std::array<FineLine, 8> lines = WindowLines(e);
-  const FinePoint s1 = FineOf(e.sourceP1), s2 = FineOf(e.sourceP2);
-  const FinePoint k = FineOf(e.k), m = FineOf(e.m);
+  const std::array<FineLine, 10> lines = WindowLines(e);
+  // The ends lie where the candidate crosses the source line moved back
+  // into `from` (on its right) and K->M moved on into `to` (on its left):
+  // a step measured off the crossed line, however flat the crossing.
+  const FineLine source = model::LineThrough(FineOf(e.sourceP1), FineOf(e.sourceP2));
+  const FineLine entry = model::LineThrough(FineOf(e.k), FineOf(e.m));
   for (const Scale& scale : kScales) {
+    const FineLine behind = model::Shifted(source, scale.step);
+    const FineLine beyond = model::Shifted(entry, -scale.step);
     for (const FineLine& line : lines) {
       if (line.Degenerate()) continue;
-      const std::optional<FinePoint> in = model::Crossing(line, s1, s2);
-      const std::optional<FinePoint> out = model::Crossing(line, k, m);
-      if (!in || !out) continue;
-      const Witness w{e.from, e.to,
-                      model::OnGrid(model::StepAlong(*in, line, -scale.step), scale.grid),
-                      model::OnGrid(model::StepAlong(*out, line, scale.step), scale.grid)};
+      const std::optional<FinePoint> a = model::Meet(line, behind);
+      const std::optional<FinePoint> b = model::Meet(line, beyond);
+      if (!a || !b) continue;
+      const Witness w{e.from, e.to, model::OnGrid(*a, scale.grid), model::OnGrid(*b, scale.grid)};
       if (Verify(w)) return w;
     }
   }
