@@ -34,6 +34,9 @@ struct RunSettings {
   bool allLevels = false;
   // -QUIET: only errors, warnings and the closing lines.
   bool quiet = false;
+  // -CHECK: compare the level's existing REJECT with the table zyk
+  // computes (sector by sector, as -PERFECT), and write nothing.
+  bool check = false;
   // -PICTURE: the SVG file (in full path form) to draw the result into;
   // empty: none. A run over several levels puts each level's name before
   // the extension.

@@ -67,7 +67,8 @@ std::string MapCoordinate(std::int64_t fine) {
   const std::uint64_t magnitude =
       negative ? 0 - static_cast<std::uint64_t>(fine) : static_cast<std::uint64_t>(fine);
   const std::uint64_t scale = static_cast<std::uint64_t>(model::kFineScale);
-  std::string text = (negative ? "-" : "") + std::to_string(magnitude / scale);
+  std::string text = negative ? "-" : "";
+  text += std::to_string(magnitude / scale);
   std::uint64_t fraction = magnitude % scale;
   if (fraction != 0) {
     text += '.';
@@ -112,6 +113,23 @@ std::string CheckVerdictLine(const std::string& level, const reject::TableCheck&
   if (c.ShortLump()) line += "   short lump";
   if (c.LongLump()) line += "   long lump";
   return line + "\n";
+}
+
+std::string CheckTotalLine(std::span<const reject::TableCheck> levels, double seconds) {
+  std::int64_t unsafeLevels = 0;
+  std::int64_t unsafePairs = 0;
+  for (const reject::TableCheck& c : levels) {
+    unsafeLevels += c.Unsafe() ? 1 : 0;
+    unsafePairs += c.unsafe;
+  }
+  char time[32];
+  std::snprintf(time, sizeof time, "%.2f s", seconds);
+  return GroupedNumber(static_cast<std::int64_t>(levels.size())) +
+         (levels.size() == 1 ? " level checked   " : " levels checked   ") +
+         (unsafeLevels == 0 ? std::string("all OK")
+                            : GroupedNumber(unsafeLevels) + " UNSAFE (" +
+                                  GroupedNumber(unsafePairs) + " unsafe pairs)") +
+         "   " + time + "\n";
 }
 
 std::string CheckReport(const std::string& level, const reject::TableCheck& c) {

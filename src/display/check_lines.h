@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "reject/table_check.h"
@@ -29,6 +30,10 @@ std::string CheckBlock(const std::string& level, const reject::TableCheck& check
 // One line per level of a run over several levels, ending with LF:
 // "MAP01    OK          0 unsafe       12 possibly unsafe    1,234 left   84.1% -> 88.5%".
 std::string CheckVerdictLine(const std::string& level, const reject::TableCheck& check);
+
+// The last line of a check of several levels, ending with LF:
+// "32 levels checked   all OK   1.23 s", or "... 2 UNSAFE (17 unsafe pairs) ...".
+std::string CheckTotalLine(std::span<const reject::TableCheck> levels, double seconds);
 
 // A level's part of the report file: a heading "# MAP01: 3 unsafe pairs",
 // then every unsafe pair with its witness, one per line; lines end with CR

@@ -14,6 +14,8 @@
 #include "platform/files.h"
 #include "driver/help_board.h"
 #include "driver/level_outcome.h"
+#include "display/check_lines.h"
+#include "driver/level_check.h"
 #include "driver/level_work.h"
 #include "driver/picture_step.h"
 #include "platform/threads.h"
@@ -59,6 +61,15 @@ std::vector<std::string> WarningLines(const std::string& text) {
   return lines;
 }
 
+// Ends the run with a level's error, its text headed by the level's name.
+[[noreturn]] void ThrowNamed(const wad::LevelMarker& level, std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const RunEnd& end) {
+    throw RunEnd(end.status(), "Level " + wad::LumpNameText(level.name) + ":\r\n" + end.text());
+  }
+}
+
 display::LevelFigures FiguresOf(const LevelOutcome& outcome) {
   display::LevelFigures figures;
   figures.name = wad::LumpNameText(outcome.marker.name);
@@ -79,22 +90,25 @@ class Batch {
     for (std::size_t i = 0; i < levels.size(); ++i) outcomes_[i].marker = levels[i];
   }
 
-  void Execute(wad::InputWad& wad) {
+  ExitStatus Execute(wad::InputWad& wad) {
     CheckLevels();
     const Clock::time_point start = Clock::now();
     Compute();
     for (const LevelOutcome& outcome : outcomes_) {
-      if (outcome.failure) std::rethrow_exception(outcome.failure);
+      if (outcome.failure) ThrowNamed(outcome.marker, outcome.failure);
     }
     if (stop_.Requested()) throw Stopped();
-    Save(wad);
+    if (!settings_.check) Save(wad);
     WriteReport();
     for (const LevelOutcome& outcome : outcomes_) {
       WritePicture(settings_, wad::LumpNameText(outcome.marker.name), true, outcome.picture);
     }
     std::vector<display::LevelFigures> figures;
     for (const LevelOutcome& outcome : outcomes_) figures.push_back(FiguresOf(outcome));
-    console_.WriteResult(display::TotalLine(figures, SecondsSince(start), settings_.outputName));
+    const double seconds = SecondsSince(start);
+    if (settings_.check) return TellCheckTotal(seconds);
+    console_.WriteResult(display::TotalLine(figures, seconds, settings_.outputName));
+    return ExitStatus::kSuccess;
   }
 
  private:
@@ -103,10 +117,11 @@ class Batch {
   }
 
   void CheckLevels();
+  ExitStatus TellCheckTotal(double seconds);
   void Compute();
   void Work();
   void Process(LevelOutcome& outcome);
-  void Sweep(LevelWork& work, LevelOutcome& outcome);
+  void Sweep(LevelWork& work, LevelOutcome& outcome, LevelCheck* check);
   void Finish(LevelOutcome& outcome);
   void TellInOrder();
   bool AwaitLevel(const LevelOutcome& outcome);
@@ -129,13 +144,26 @@ class Batch {
 // level that cannot be processed ends the run at once.
 void Batch::CheckLevels() {
   for (LevelOutcome& outcome : outcomes_) {
-    std::string ignored;
-    platform::Console quiet(&ignored, &ignored);
-    wad::InputWad wad(quiet, settings_.inputName, false);
-    LevelWork work(settings_, outcome.marker, wad, quiet, nullptr);
-    work.LocateLumps();
-    work.CheckSectorCount();
+    try {
+      std::string ignored;
+      platform::Console quiet(&ignored, &ignored);
+      wad::InputWad wad(quiet, settings_.inputName, false);
+      LevelWork work(settings_, outcome.marker, wad, quiet, nullptr);
+      work.LocateLumps();
+      work.CheckSectorCount();
+    } catch (...) {
+      ThrowNamed(outcome.marker, std::current_exception());
+    }
   }
+}
+
+// The verdicts' total: how many levels have unsafe pairs, and the status.
+ExitStatus Batch::TellCheckTotal(double seconds) {
+  std::vector<reject::TableCheck> checks;
+  for (const LevelOutcome& outcome : outcomes_) checks.push_back(outcome.check);
+  console_.WriteResult(display::CheckTotalLine(checks, seconds));
+  return reject::CheckStatus(checks) == reject::kCheckUnsafeStatus ? ExitStatus::kUnsafe
+                                                                   : ExitStatus::kSuccess;
 }
 
 // The worker threads take the levels in order, while this thread tells the
@@ -179,8 +207,10 @@ void Batch::Process(LevelOutcome& outcome) {
     work.LocateLumps();
     work.LoadModel();
     work.ReadOptionFiles();
+    std::optional<LevelCheck> check;
+    if (work.settings().check) check.emplace(work);
     work.PrepareForSweep();
-    Sweep(work, outcome);
+    Sweep(work, outcome, check ? &*check : nullptr);
     if (!stop_.Requested() && work.PostProcess([this] { return !stop_.Requested(); })) {
       work.ApplyForcedPairs();
       const auto bytes = work.matrix().Bytes();
@@ -189,6 +219,7 @@ void Batch::Process(LevelOutcome& outcome) {
       outcome.visiblePairs = work.matrix().VisiblePairCount();
       outcome.reportLength = work.settings().reportLength;
       outcome.picture = PictureOf(work);
+      if (check) outcome.check = check->Finish(work.matrix());
     }
   } catch (...) {
     outcome.failure = std::current_exception();
@@ -199,19 +230,22 @@ void Batch::Process(LevelOutcome& outcome) {
 
 // The level's sweep, posted so that idle workers help, and its rows
 // written back in order.
-void Batch::Sweep(LevelWork& work, LevelOutcome& outcome) {
+void Batch::Sweep(LevelWork& work, LevelOutcome& outcome, LevelCheck* check) {
   const RunSettings& settings = work.settings();
   sight::SweepSetup setup(work.sectors());
   setup.limits.doorLimit = settings.doorLimit;
   setup.limits.maxDistanceSquared = std::int64_t{settings.maxDistance} * settings.maxDistance;
   if (settings.reportLength < kNoReport) setup.reportFrom = settings.reportLength;
+  PairCollector pairs(outcome);
+  sight::ObserverList observers;
+  observers.Add(pairs);
+  if (check != nullptr) check->Attach(setup, observers);
   sight::SharedSweep sweep(setup, work.matrix(), /*recordEvents=*/false);
   board_.Post(sweep);
   sweep.Help(stop_);
-  PairCollector pairs(outcome);
   bool whole = false;
   try {
-    whole = sweep.AwaitAndCommitAll(work.matrix(), pairs, stop_);
+    whole = sweep.AwaitAndCommitAll(work.matrix(), observers, stop_);
   } catch (...) {
     board_.Withdraw(sweep);
     throw;
@@ -239,7 +273,9 @@ void Batch::TellInOrder() {
     for (const std::string& line : WarningLines(outcome.warnings)) {
       console_.WriteError(name + ": " + line + "\n");
     }
-    console_.Write(display::LevelLine(FiguresOf(outcome)));
+    const std::string line = settings_.check ? display::CheckVerdictLine(name, outcome.check)
+                                             : display::LevelLine(FiguresOf(outcome));
+    console_.Write(line);
   }
 }
 
@@ -274,7 +310,13 @@ void Batch::WriteReport() {
   reject::ReportFile report(parts.dir + parts.base + ".RPT", unused);
   for (const LevelOutcome& outcome : outcomes_) {
     if (outcome.reportLength >= kNoReport) continue;
-    report.WriteLevelName(wad::LumpNameText(outcome.marker.name));
+    const std::string name = wad::LumpNameText(outcome.marker.name);
+    if (settings_.check) {
+      // A check lists the unsafe pairs with their witnesses instead.
+      report.WriteText(display::CheckReport(name, outcome.check));
+      continue;
+    }
+    report.WriteLevelName(name);
     report.WriteHeader(outcome.reportLength);
     for (const auto& [from, to] : outcome.reported) {
       const std::int32_t pair[] = {to};
@@ -286,9 +328,9 @@ void Batch::WriteReport() {
 
 }  // namespace
 
-void RunLevels(const RunSettings& settings, const std::vector<wad::LevelMarker>& levels,
-               wad::InputWad& wad, platform::Console& console, platform::Keyboard& keyboard) {
-  Batch(settings, levels, console, keyboard).Execute(wad);
+ExitStatus RunLevels(const RunSettings& settings, const std::vector<wad::LevelMarker>& levels,
+                     wad::InputWad& wad, platform::Console& console, platform::Keyboard& keyboard) {
+  return Batch(settings, levels, console, keyboard).Execute(wad);
 }
 
 }  // namespace zyk::driver

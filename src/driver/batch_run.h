@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "base/run_end.h"
 #include "base/run_settings.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -18,7 +19,9 @@ namespace zyk::driver {
 // before it are done, then a total line; warnings go to standard error,
 // named by level. Every way it ends early is a RunEnd; nothing is written
 // to a WAD then.
-void RunLevels(const RunSettings& settings, const std::vector<wad::LevelMarker>& levels,
-               wad::InputWad& wad, platform::Console& console, platform::Keyboard& keyboard);
+// A check (-CHECK) saves nothing: one verdict line per level, and kUnsafe
+// when any level has pairs its existing table wrongly rejects.
+ExitStatus RunLevels(const RunSettings& settings, const std::vector<wad::LevelMarker>& levels,
+                     wad::InputWad& wad, platform::Console& console, platform::Keyboard& keyboard);
 
 }  // namespace zyk::driver

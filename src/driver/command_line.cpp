@@ -86,6 +86,7 @@ class Parser {
     if (n < 2) throw CommandLineError(s, "is too short.");
     switch (s[1]) {
       case 'A': return Keyword(s, "-ALL", [&] { settings_.allLevels = true; });
+      case 'C': return Keyword(s, "-CHECK", [&] { settings_.check = true; });
       case 'Q': return Keyword(s, "-QUIET", [&] { settings_.quiet = true; });
       case 'P':
         if (n < 3) throw CommandLineError(s, "is too short.");
@@ -321,6 +322,7 @@ std::string UsageText() {
       "  -NOMAP         Don't display the graphics while running",
       "  -QUIET         Print only errors, warnings and the results",
       "  -PICTURE f.svg Draw what each sector sees into f.svg (f.MAP01.svg, ...)",
+      "  -CHECK         Check the WAD's REJECT against zyk's (status 2: unsafe)",
       "  -HEXEN         Insist on HEXEN levels (those with a BEHAVIOR lump)",
       "  --help         Print this text;  --version  print the version",
       "",

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "reject/table_check.h"
 #include "wad/level_directory.h"
 
 namespace zyk::driver {
@@ -26,6 +27,8 @@ struct LevelOutcome {
   std::vector<std::pair<std::int32_t, std::int32_t>> reported;
   // The SVG picture of the table (-PICTURE), or empty.
   std::string picture;
+  // The check of the existing table (-CHECK).
+  reject::TableCheck check;
   // The error that ended the level's work, if any.
   std::exception_ptr failure;
   bool done = false;

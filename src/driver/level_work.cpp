@@ -88,6 +88,9 @@ void LevelWork::ReadOptionFiles() {
   settings_.wadBaseName = parts.base;
   options::OptionContext context{settings_, *sectors_, *matrix_, forced_, *reader_, console_};
   options::ReadOptionFiles(context);
+  // A check searches sector by sector: merging only adds sight, which
+  // would hide pairs the existing table rejects wrongly.
+  if (settings_.check) settings_.perfect = true;
   // Told after anything the option files print, although the warnings came
   // from the linedef pass before them.
   if (linedefWarnings_) {
@@ -95,6 +98,13 @@ void LevelWork::ReadOptionFiles() {
     Pause();
   }
   if (keyboard_ != nullptr) keyboard_->CheckForStop();
+}
+
+std::vector<std::uint8_t> LevelWork::ExistingReject() const {
+  const wad::LumpPlace& reject = wad_.lumps().reject;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(reject.size));
+  if (!bytes.empty()) wad_.source().ReadAt(reject.pos, bytes.data(), bytes.size(), "lump REJECT");
+  return bytes;
 }
 
 void LevelWork::PrepareForSweep() { reject::PrepareForSweep(*sectors_, settings_); }

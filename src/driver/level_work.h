@@ -41,6 +41,8 @@ class LevelWork {
   void LoadModel();
   // ZYK.CFG and the WAD's own option file, then the warnings.
   void ReadOptionFiles();
+  // The bytes of the level's REJECT lump as the WAD holds it now.
+  std::vector<std::uint8_t> ExistingReject() const;
   // The preparation of the model for the sweep (merges, compaction, limits).
   void PrepareForSweep();
   // The forced pairs, then post-processing: merged sectors take their

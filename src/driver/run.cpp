@@ -19,8 +19,8 @@ namespace zyk::driver {
 
 namespace {
 
-void Execute(const std::vector<std::string>& args, platform::Console& console,
-             platform::Keyboard& keyboard) {
+ExitStatus Execute(const std::vector<std::string>& args, platform::Console& console,
+                   platform::Keyboard& keyboard) {
   // The console is quiet from the start when the run will be: the WAD's
   // header is read (and told) as soon as its name is met.
   console.SetQuiet(QuietAsked(args) || SeveralLevelsAsked(args));
@@ -32,13 +32,9 @@ void Execute(const std::vector<std::string>& args, platform::Console& console,
   platform::CheckReplaceable(settings.outputName);
   if (!settings.picturePath.empty()) platform::CheckReplaceable(settings.picturePath);
   const std::vector<wad::LevelMarker> levels = SelectLevels(settings, *wad);
-  if (levels.size() == 1) {
-    console.SetQuiet(settings.quiet);
-    RunSingleLevel(settings, levels.front(), *wad, console, keyboard);
-  } else {
-    console.SetQuiet(settings.quiet);
-    RunLevels(settings, levels, *wad, console, keyboard);
-  }
+  console.SetQuiet(settings.quiet);
+  if (levels.size() == 1) return RunSingleLevel(settings, levels.front(), *wad, console, keyboard);
+  return RunLevels(settings, levels, *wad, console, keyboard);
 }
 
 }  // namespace
@@ -46,9 +42,9 @@ void Execute(const std::vector<std::string>& args, platform::Console& console,
 int Main(const std::vector<std::string>& args, platform::Console& console,
          platform::Keyboard& keyboard) {
   try {
-    Execute(args, console, keyboard);
+    const ExitStatus status = Execute(args, console, keyboard);
     console.Flush();
-    return static_cast<int>(ExitStatus::kSuccess);
+    return static_cast<int>(status);
   } catch (const RunEnd& end) {
     // The usage text and the version are the answers the user asked for;
     // every other end is an error or a stop, told on standard error.

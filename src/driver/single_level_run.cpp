@@ -9,6 +9,8 @@
 #include "display/progress.h"
 #include "display/search_view.h"
 #include "driver/key_watch.h"
+#include "display/check_lines.h"
+#include "driver/level_check.h"
 #include "driver/level_work.h"
 #include "driver/picture_step.h"
 #include "platform/files.h"
@@ -35,14 +37,16 @@ class SingleLevelRun {
   SingleLevelRun(const SingleLevelRun&) = delete;
   SingleLevelRun& operator=(const SingleLevelRun&) = delete;
 
-  void Execute() {
+  ExitStatus Execute() {
     keyboard_.SetBeforeStop([this] { display_.Close(); });
     work_.LocateLumps();
     work_.LoadModel();
     work_.ReadOptionFiles();
+    if (work_.settings().check) check_ = std::make_unique<LevelCheck>(work_);
     Prepare();
     Sweep();
     PostProcess();
+    if (check_) return FinishCheck();
     const RunSettings& settings = work_.settings();
     console_.PrintLine("\n\rSaving Changes to: " + settings.outputName);
     work_.ApplyForcedPairs();
@@ -53,9 +57,25 @@ class SingleLevelRun {
     WritePicture(settings, work_.Name(), false, PictureOf(work_));
     display::WriteClosingOutput(console_, work_.sectors().Count(),
                                 work_.matrix().VisiblePairCount());
+    return ExitStatus::kSuccess;
   }
 
  private:
+  // A check writes no WAD: it tells its verdict (and lists every unsafe
+  // pair in the report file when one was asked for).
+  ExitStatus FinishCheck() {
+    work_.ApplyForcedPairs();
+    const reject::TableCheck result = check_->Finish(work_.matrix());
+    console_.PrintLine("");
+    console_.WriteResult(display::CheckBlock(work_.Name(), result, report_ != nullptr));
+    if (report_) {
+      report_->WriteText(display::CheckReport(work_.Name(), result));
+      report_->Close();
+    }
+    WritePicture(work_.settings(), work_.Name(), false, PictureOf(work_));
+    return result.Unsafe() ? ExitStatus::kUnsafe : ExitStatus::kSuccess;
+  }
+
   // "Preprocessing:", the report file, and the model made ready for the sweep.
   void Prepare() {
     const RunSettings& settings = work_.settings();
@@ -63,7 +83,7 @@ class SingleLevelRun {
     if (settings.reportLength < kNoReport) {
       report_ = std::make_unique<reject::ReportFile>(
           settings.wadDir + settings.wadBaseName + ".RPT", stop_);
-      report_->WriteHeader(settings.reportLength);
+      if (!check_) report_->WriteHeader(settings.reportLength);
     }
     work_.PrepareForSweep();
   }
@@ -71,6 +91,7 @@ class SingleLevelRun {
   // The map display, the sweep and the self-referencing sectors.
   void Sweep() {
     RunSettings& settings = work_.settings();
+    if (check_) settings.noMap = true;  // a check shows its verdict, not the search
     const platform::PathParts wadName = platform::SplitPath(settings.inputName);
     const std::string title = "zyk - " + wadName.base + wadName.ext + " " + work_.Name();
     if (!settings.noMap && !display_.Start(work_.sectors(), title, keyboard_)) {
@@ -107,9 +128,10 @@ class SingleLevelRun {
       // Redrawn in place: only a terminal shows it as meant.
       observers.Add(progress);
     }
-    if (report_) observers.Add(*report_);
+    if (report_ && !check_) observers.Add(*report_);
     const RunSettings& settings = work_.settings();
     sight::SweepSetup setup(work_.sectors());
+    if (check_) check_->Attach(setup, observers);
     setup.limits.doorLimit = settings.doorLimit;
     setup.limits.maxDistanceSquared = std::int64_t{settings.maxDistance} * settings.maxDistance;
     if (settings.reportLength < kNoReport) setup.reportFrom = settings.reportLength;
@@ -141,15 +163,17 @@ class SingleLevelRun {
   platform::Console& console_;
   platform::Keyboard& keyboard_;
   StopFlag stop_;
+  std::unique_ptr<LevelCheck> check_;
   std::unique_ptr<reject::ReportFile> report_;
   display::MapDisplay display_;
 };
 
 }  // namespace
 
-void RunSingleLevel(const RunSettings& settings, const wad::LevelMarker& level,
-                    wad::InputWad& wad, platform::Console& console, platform::Keyboard& keyboard) {
-  SingleLevelRun(settings, level, wad, console, keyboard).Execute();
+ExitStatus RunSingleLevel(const RunSettings& settings, const wad::LevelMarker& level,
+                          wad::InputWad& wad, platform::Console& console,
+                          platform::Keyboard& keyboard) {
+  return SingleLevelRun(settings, level, wad, console, keyboard).Execute();
 }
 
 }  // namespace zyk::driver

@@ -23,6 +23,8 @@ class ReportFile final : public sight::SweepObserver {
   void WriteHeader(std::int16_t reportLength);
   // The heading of a level's part in a report of several levels.
   void WriteLevelName(const std::string& level);
+  // Writes the text as given (lines ending with CR LF).
+  void WriteText(const std::string& text);
   ~ReportFile() override;
   ReportFile(const ReportFile&) = delete;
   ReportFile& operator=(const ReportFile&) = delete;
@@ -42,7 +44,6 @@ class ReportFile final : public sight::SweepObserver {
   [[noreturn]] void Fail(const char* what) const;
   [[noreturn]] void Throw(const std::string& what, const std::string& reason) const;
   void NoteFailure(const char* what);
-  void WriteText(const std::string& text);
   std::string path_;
   std::FILE* file_ = nullptr;
   StopFlag& stop_;

@@ -27,6 +27,9 @@ void EventRecorder::Replay(SweepObserver& to) const {
       case Kind::kSectorFinished:
         to.SectorFinished(e.sector);
         break;
+      case Kind::kEvidenceFound:
+        to.EvidenceFound(evidence_[static_cast<std::size_t>(e.sector)]);
+        break;
     }
   }
 }

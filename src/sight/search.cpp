@@ -138,7 +138,14 @@ bool NothingLeftToFind(SearchState& st, const Corridor& c, const Window& window,
 // The target is reached: marked seen, and the portals beyond looked through.
 void VisitTarget(SearchState& st, const Corridor& c, const Window& window, bool wedgeKnown) {
   const MapPoint k = c.left->point, m = c.right->point;
-  Mark(st, c.target);
+  MarkWithEvidence(st, c.target, [&](SightEvidence& e) {
+    e.nearLeft = window.nearLeft;
+    e.nearRight = window.nearRight;
+    e.farLeft = window.farLeft;
+    e.farRight = window.farRight;
+    e.k = k;
+    e.m = m;
+  });
   const bool third = st.pathLength == 3;
   if (third) st.observer.ThirdSectorSeen(k, m);
   LookBeyond(st, c, window, wedgeKnown);

@@ -29,6 +29,26 @@ inline void Mark(SearchState& st, std::int32_t target) {
   if (st.unreached.Count() != 0) st.unreached.Remove(target);
 }
 
+// Mark, and when the sweep gives evidence and this is the first mark of a
+// pair the request wants, tells the observer, with what `fill` adds to the
+// evidence (the window of the step that marked it).
+template <typename Fill>
+inline void MarkWithEvidence(SearchState& st, std::int32_t target, Fill fill) {
+  const bool wasRejected = st.evidence != nullptr && st.marker.IsRejected(target);
+  Mark(st, target);
+  if (!wasRejected || st.marker.IsRejected(target) || !st.evidence->Wants(st.source, target)) {
+    return;
+  }
+  SightEvidence e;
+  e.from = st.source;
+  e.to = target;
+  e.pathLength = st.pathLength;
+  e.sourceP1 = st.sourceP1;
+  e.sourceP2 = st.sourceP2;
+  fill(e);
+  st.observer.EvidenceFound(e);
+}
+
 // True when `target` may still be added to the row.
 inline bool IsOpen(const SearchState& st, std::int32_t target) {
   return sector_bits::Has(st.open, target);

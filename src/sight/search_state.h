@@ -34,6 +34,8 @@ struct SweepShared {
   SweepKnowledge* knowledge = nullptr;
   // The path length from which marked pairs are reported; none: no report.
   std::optional<int> reportFrom;
+  // The first sightings to give evidence for, or null.
+  const EvidenceRequest* evidence = nullptr;
 };
 
 // The whole changing state of one sweeping thread. Nothing of the search
@@ -45,6 +47,7 @@ struct SearchState {
         lines(shared.lines),
         limits(shared.limits),
         knowledge(shared.knowledge),
+        evidence(shared.evidence),
         observer(sweepObserver),
         stop(stopFlag),
         programs(shared.sectors, shared.lines, shared.limits.mends, shared.programs),
@@ -56,6 +59,7 @@ struct SearchState {
   const LineTable& lines;
   const SearchLimits limits;
   SweepKnowledge* const knowledge;
+  const EvidenceRequest* const evidence;
   SweepObserver& observer;
   // Looked at after the observer's stop points: when set, the search returns.
   const StopFlag& stop;

@@ -47,7 +47,7 @@ void FirstStep(SearchState& st, std::int32_t t, std::int32_t sourceLine, ViewNod
                ViewNode* right) {
   const model::SectorRecord& source = st.sectors[st.source];
   st.pathLength = 2;
-  Mark(st, t);
+  MarkWithEvidence(st, t, [](SightEvidence&) {});
   const MapPoint a = Live(left)->point, b = Live(right)->point;
   if (st.prune) {
     ReachSlot(st, 3);
@@ -118,7 +118,7 @@ void SweepSector(SearchState& st, std::int32_t s) {
   st.cut = false;
   BeginPruning(st);
   st.pathLength = 1;
-  Mark(st, s);
+  MarkWithEvidence(st, s, [](SightEvidence&) {});
   st.observer.SectorStarted(s);
   if (st.stop.Requested()) return;
   if (PathEndsAt(sector.sourceWindow, 1)) {

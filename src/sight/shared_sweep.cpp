@@ -26,16 +26,14 @@ SharedSweep::SharedSweep(const SweepSetup& setup, const model::RejectMatrix& sta
       lines_(setup.sectors, setup.maxFronts),
       shared_{setup.sectors,   lines_,
               setup.limits,    setup.programs,
-              knowledge_ ? &*knowledge_ : nullptr, setup.reportFrom},
+              knowledge_ ? &*knowledge_ : nullptr, setup.reportFrom, setup.evidence},
       recordEvents_(recordEvents),
       rows_(static_cast<std::size_t>(setup.sectors.Count())) {}
 
 void SharedSweep::Help(const StopFlag& stop) {
   try {
-    EventRecorder recorder;
-    SweepObserver ignore;
-    SearchState state(shared_, recordEvents_ ? static_cast<SweepObserver&>(recorder) : ignore,
-                      halt_);
+    EventRecorder recorder(recordEvents_);
+    SearchState state(shared_, recorder, halt_);
     for (;;) {
       if (stop.Requested()) Halt();
       if (halt_.Requested()) return;

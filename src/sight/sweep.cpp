@@ -42,7 +42,7 @@ void RunSweep(const SweepSetup& setup, model::RejectMatrix& matrix, SweepObserve
   const LineTable lines(setup.sectors, setup.maxFronts);
   const SweepShared shared{setup.sectors, lines,
                            setup.limits,  setup.programs,
-                           knowledge ? &*knowledge : nullptr, setup.reportFrom};
+                           knowledge ? &*knowledge : nullptr, setup.reportFrom, setup.evidence};
   SweepHere(shared, matrix, observer, stop);
 }
 

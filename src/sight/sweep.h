@@ -10,6 +10,7 @@
 #include "model/sector_table.h"
 #include "sight/line_table.h"
 #include "sight/search_limits.h"
+#include "sight/sight_evidence.h"
 #include "sight/sweep_observer.h"
 #include "sight/wall_program.h"
 
@@ -35,6 +36,8 @@ struct SweepSetup {
   // line table lists after all portals (tests make them small).
   WallPrograms::Limits programs;
   std::size_t maxFronts = LineTable::kMaxFronts;
+  // The first sightings to tell the observer about (EvidenceFound), or none.
+  const EvidenceRequest* evidence = nullptr;
 };
 
 // Marks in `matrix` every pair that a line of sight joins, for sectors 0 to

@@ -39,6 +39,10 @@ void ObserverList::Waiting() {
   for (SweepObserver* o : observers_) o->Waiting();
 }
 
+void ObserverList::EvidenceFound(const SightEvidence& evidence) {
+  for (SweepObserver* o : observers_) o->EvidenceFound(evidence);
+}
+
 bool ObserverList::TracesSector(std::int32_t sector) {
   bool traced = false;
   for (SweepObserver* o : observers_) traced = o->TracesSector(sector) || traced;

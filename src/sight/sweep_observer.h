@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/map_point.h"
+#include "sight/sight_evidence.h"
 #include "sight/view_chain.h"
 
 namespace zyk::sight {
@@ -46,6 +47,9 @@ class SweepObserver {
   }
   // A parallel sweep waits for its workers (called every few milliseconds).
   virtual void Waiting() {}
+  // The first mark of a pair the sweep's EvidenceRequest wants, with what
+  // the search knew then.
+  virtual void EvidenceFound(const SightEvidence& evidence) { (void)evidence; }
 
   // True when the search of `sector` is to be shown step by step: the
   // search then prunes nothing and reports the Trace events below. Only a
@@ -85,6 +89,7 @@ class ObserverList final : public SweepObserver {
   void SectorFinished(std::int32_t sector) override;
   void RowWritten(std::int32_t from, std::span<const std::int32_t> far) override;
   void Waiting() override;
+  void EvidenceFound(const SightEvidence& evidence) override;
   // True when any observer of the list traces the sector.
   bool TracesSector(std::int32_t sector) override;
   void TraceFirstStep(model::MapPoint a, model::MapPoint b, model::MapPoint q1,
