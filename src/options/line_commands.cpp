@@ -90,7 +90,7 @@ void CloseLine(Reader& reader, Keyword keyword, std::int64_t linedef) {
 std::int32_t RuleSide(Reader& reader, std::int64_t linedef, std::uint16_t sidedef) {
   if (sidedef == wad::kNoSidedef) throw reader.NotTwoSided(linedef);
   const std::int32_t sector = reader.context.level.SidedefSector(sidedef);
-  if (!Usable(reader, sector)) throw reader.ValueOutOfRange();
+  if (!Usable(reader, sector)) throw reader.ValueOutOfRange(linedef);
   reader.context.sectors[sector].mergeable = false;
   return sector;
 }

@@ -19,6 +19,8 @@ std::int32_t ReadListNumber(Reader& reader, std::int32_t limit, bool first) {
     c = scan.Read();
   }
   if (first && c == '(') return kListOpen;
+  // A comment after the list: left for the reader, which skips it.
+  if (c == '#') scan.PutBack();
   if (!IsDigit(c)) return kListEnd;
   std::int32_t value = 0;
   for (;;) {

@@ -23,11 +23,13 @@ std::int32_t ReadFirstListNumber(Reader& reader, std::int32_t limit);
 std::int32_t ReadNextListNumber(Reader& reader, std::int32_t limit);
 
 // Reads a whole list (an opening "(" allowed) and calls action(number) for
-// each number in the order written. A list never continues on the next line.
+// each number in the order written. A list never continues on the next line;
+// a list without a number is an error (EmptyList).
 template <typename Action>
 void ForEachListed(Reader& reader, std::int32_t limit, Action action) {
   std::int32_t n = ReadFirstListNumber(reader, limit);
   if (n == kListOpen) n = ReadNextListNumber(reader, limit);
+  if (n == kListEnd) throw reader.EmptyList();
   while (n != kListEnd) {
     action(n);
     n = ReadNextListNumber(reader, limit);

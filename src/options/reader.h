@@ -41,12 +41,20 @@ struct Reader {
     ++state.lineNumber;
   }
 
+  // Every report ends with the line "FILE:LINE: at \"WORD\"", naming the
+  // file, the line and the word the reader stopped at (Where()).
+  std::string Where() const;
+  // The same naming `word` (an empty word: "at the end of the line").
+  std::string Where(const std::string& word) const;
+
   // "Syntax error in option file line N."
   RunEnd SyntaxError() const;
+  // A command whose list of sectors or lines is empty.
+  RunEnd EmptyList() const;
   // The four lines of a list number (or GROUP target) that is too high.
   RunEnd RangeError() const;
-  // A sidedef of BLOCK or ONE names no sector of this level.
-  RunEnd ValueOutOfRange() const;
+  // A sidedef of `linedef` (of BLOCK or ONE) names no sector of this level.
+  RunEnd ValueOutOfRange(std::int64_t linedef) const;
   // Linedef `number` lacks a right or a left sidedef.
   RunEnd NotTwoSided(std::int64_t number) const;
   // Any other error: one line naming the file and the line number.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace zyk::options {
@@ -61,6 +62,12 @@ class Scanner {
   // the LF right after it, or a lone LF); at the end of the file it does
   // nothing.
   void SkipRestOfLine();
+
+  // The word the reader stopped at, for error reports: the run of
+  // characters other than space, TAB, comma and line ends that holds the
+  // last character read, or else the nearest one before it on the same
+  // line; at most 40 characters; empty when the line has none.
+  std::string WordAtFault() const;
 
  private:
   unsigned char Byte(std::size_t i) const { return static_cast<unsigned char>(bytes_[i]); }

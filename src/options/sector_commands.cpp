@@ -150,7 +150,7 @@ void PairCommand(Reader& reader, Keyword keyword) {
   const std::int32_t count = reader.SectorCount();
   std::vector<std::int32_t> sources;
   const std::int32_t first = ReadFirstListNumber(reader, count);
-  if (first == kListEnd) throw reader.SyntaxError();
+  if (first == kListEnd) throw reader.EmptyList();
   if (first == kListOpen) {
     while (!reader.scan.LineEnded()) {
       const std::int32_t s = ReadNextListNumber(reader, count);
@@ -163,6 +163,7 @@ void PairCommand(Reader& reader, Keyword keyword) {
   } else {
     sources.push_back(first);
   }
+  if (sources.empty()) throw reader.EmptyList();
 
   model::SectorTable& sectors = reader.context.sectors;
   ForcedRejectPairs& forced = reader.context.forced;

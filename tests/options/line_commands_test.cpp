@@ -72,8 +72,9 @@ TEST(CloseLinesCommandTest, AOneSidedLineIsReported) {
     const std::string numbers = std::to_string(wall) + " " + std::to_string(f.Between(1));
     const Outcome outcome = f.Read(Crlf(std::string(command) + " " + numbers + "\n"));
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.text,
-              "Line " + std::to_string(wall) + " is not two-sided!\r\nError in option file.\r\n");
+    EXPECT_EQ(outcome.text, "Line " + std::to_string(wall) +
+                                " is not two-sided!\r\nError in option file.\r\nTEST.REJ:1: at \"" +
+                                std::to_string(wall) + "\"\r\n");
   }
 }
 
@@ -111,7 +112,7 @@ TEST(SightRuleCommandTest, BlockGuardsBothLinesAndOneOnlyTheFirst) {
   OptionsFixture g;
   // The second number may stand on the next line, which is then not counted:
   // the Z on the third line is reported on line 2.
-  EXPECT_EQ(g.Read(Crlf("ONE " + l1 + "\n" + l2 + "\nZ\n")).text, SyntaxErrorText(2));
+  EXPECT_EQ(FirstLine(g.Read(Crlf("ONE " + l1 + "\n" + l2 + "\nZ\n")).text), SyntaxErrorText(2));
   EXPECT_EQ(Rules(g, 1), "[128,64>128,0 256,64>256,0@3 256,0>256,64@4]");
   EXPECT_EQ(Rules(g, 2), "[128,0>128,64 256,64>256,0@3 256,0>256,64@4]");
   EXPECT_EQ(Rules(g, 3), "");
@@ -146,13 +147,15 @@ TEST(SightRuleCommandTest, ASideWithoutAValidSectorIsOutOfRange) {
       "Value out of range error in option file line 2.\r\n"
       "\n\rThere are only 8 sectors and " +
       std::to_string(f.level().LinedefCount()) + " lines in this wad.\r\n";
-  EXPECT_EQ(f.Read(Crlf("\nBLOCK " + l1 + " " + l2 + "\n")).text, expected);
+  EXPECT_EQ(f.Read(Crlf("\nBLOCK " + l1 + " " + l2 + "\n")).text,
+            expected + "TEST.REJ:2: at \"" + l1 + "\"\r\n");
   // After the second number the line is counted already.
   OptionsFixture g(8, false,
                    [&](LevelBuilder::Lumps& lumps) { lumps.sidedefs[30 * leftSidedef + 28] = 99; });
   std::string laterLine = expected;
   laterLine.replace(laterLine.find("line 2"), 6, "line 3");
-  EXPECT_EQ(g.Read(Crlf("\nONE " + l2 + " " + l1 + "\n")).text, laterLine);
+  EXPECT_EQ(g.Read(Crlf("\nONE " + l2 + " " + l1 + "\n")).text,
+            laterLine + "TEST.REJ:3: at \"" + l1 + "\"\r\n");
   // LINE ignores such a side.
   OptionsFixture h(8, false,
                    [&](LevelBuilder::Lumps& lumps) { lumps.sidedefs[30 * leftSidedef + 28] = 99; });

@@ -78,7 +78,7 @@ TEST_F(OptionFilesTest, LineNumbersRunOnFromTheGlobalFileIntoTheWadsOwn) {
   WriteText(Own(), "TRACE 1\r\n\r\nZ\r\n");
   const Outcome outcome = ReadBoth();
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.text, SyntaxErrorText(13));
+  EXPECT_EQ(FirstLine(outcome.text), SyntaxErrorText(13));
   EXPECT_EQ(f_.consoleText(), "Reading option file...\r\n");
 }
 

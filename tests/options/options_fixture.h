@@ -162,6 +162,13 @@ class OptionsFixture {
 };
 
 // "Syntax error in option file line N." as printed.
+// The first line of a report, with its line end: the kind of error and its
+// line number (the line after it names the file, the line and the word).
+inline std::string FirstLine(const std::string& text) {
+  const std::size_t end = text.find("\r\n");
+  return end == std::string::npos ? text : text.substr(0, end + 2);
+}
+
 inline std::string SyntaxErrorText(int line) {
   return "Syntax error in option file line " + std::to_string(line) + ".\r\n";
 }

@@ -91,7 +91,7 @@ TEST(OptionReaderTest, KeywordsAreRecognisedByDecidingLettersAndTail) {
     if (c.syntaxErrorLine != 0) {
       EXPECT_TRUE(outcome.ended);
       EXPECT_EQ(outcome.status, 1);
-      EXPECT_EQ(outcome.text, SyntaxErrorText(c.syntaxErrorLine));
+      EXPECT_EQ(FirstLine(outcome.text), SyntaxErrorText(c.syntaxErrorLine));
       continue;
     }
     EXPECT_FALSE(outcome.ended) << outcome.text;
@@ -141,7 +141,7 @@ TEST(OptionReaderTest, LinesAreCountedWithCrLfAndLoneLineFeeds) {
     SCOPED_TRACE(crlf ? "CR LF" : "LF");
     OptionsFixture f;
     const Outcome outcome = f.Read(crlf ? Crlf(body) : body);
-    EXPECT_EQ(outcome.text, SyntaxErrorText(12));
+    EXPECT_EQ(FirstLine(outcome.text), SyntaxErrorText(12));
     EXPECT_EQ(f.settings().doorLimit, 5);
     EXPECT_TRUE(f.settings().perfect);
     EXPECT_FALSE(f.sectors()[3].trace);
@@ -203,7 +203,7 @@ TEST(OptionReaderTest, SkippingEndsOnlyAtAFullHeaderOfTheCurrentLevel) {
   for (const bool crlf : {true, false}) {
     OptionsFixture f;
     const Outcome outcome = f.Read(crlf ? Crlf(body) : body);
-    EXPECT_EQ(outcome.text, SyntaxErrorText(8));
+    EXPECT_EQ(FirstLine(outcome.text), SyntaxErrorText(8));
     EXPECT_FALSE(f.sectors()[1].trace);
     EXPECT_FALSE(f.sectors()[2].trace);
     EXPECT_TRUE(f.sectors()[3].trace);
@@ -218,7 +218,7 @@ TEST(OptionReaderTest, SkippingEndsOnlyAtAFullHeaderOfTheCurrentLevel) {
 
 TEST(OptionReaderTest, AnEFormHeaderForAnotherEpisodeNeedsItsM) {
   OptionsFixture f;
-  EXPECT_EQ(f.Read(Crlf("# x\nE2 \n")).text, SyntaxErrorText(2));
+  EXPECT_EQ(FirstLine(f.Read(Crlf("# x\nE2 \n")).text), SyntaxErrorText(2));
 }
 
 TEST(OptionReaderTest, SectorListsEndAtTheLineOrAtAStrayCharacter) {
@@ -232,8 +232,11 @@ TEST(OptionReaderTest, SectorListsEndAtTheLineOrAtAStrayCharacter) {
       {"TRACE 1 2 3\n", {1, 2, 3}, 0},
       {"TRACE\t1,2\n", {1, 2}, 0},
       {"TRACE 1)2\n", {1, 2}, 0},
-      {"TRACE\n3\n", {}, 2},
-      {"TRACE\n", {}, 0},
+      // A list command with nothing listed is an error.
+      {"TRACE\n3\n", {}, 1},
+      {"TRACE\n", {}, 1},
+      {"TRACE # all of them\n", {}, 1},
+      {"TRACE 1 # and a comment\n", {1}, 0},
       {"TRACE 6", {6}, 0},
       // The list eats the first letter of a command behind it on its line.
       {"TRACE 1 NOMAP\n", {1}, 1},
@@ -244,7 +247,7 @@ TEST(OptionReaderTest, SectorListsEndAtTheLineOrAtAStrayCharacter) {
     OptionsFixture f;
     const Outcome outcome = f.Read(Crlf(c.text));
     if (c.syntaxErrorLine != 0) {
-      EXPECT_EQ(outcome.text, SyntaxErrorText(c.syntaxErrorLine));
+      EXPECT_EQ(FirstLine(outcome.text), SyntaxErrorText(c.syntaxErrorLine));
     } else {
       EXPECT_FALSE(outcome.ended) << outcome.text;
     }
@@ -272,6 +275,10 @@ TEST(OptionReaderTest, ANumberNotBelowTheCountIsARangeError) {
     }
     std::string expected = rangeError;
     expected.replace(expected.find("LAST"), 4, std::to_string(lines - 1));
+    // The number at fault: the first one too high.
+    const std::string number = text.rfind("GROUP", 0) == 0 ? body.substr(6, body.find(' ', 6) - 6)
+                                                           : body.substr(body.rfind(' ') + 1);
+    expected += "TEST.REJ:2: at \"" + number + "\"\r\n";
     const Outcome outcome = f.Read(Crlf("# first\n" + body + "\n"));
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.text, expected);
@@ -319,7 +326,7 @@ TEST(OptionReaderTest, AFreeIntegerOnTheNextLineIsReadButThatLineIsNotCounted) {
   OptionsFixture f;
   const Outcome outcome = f.Read(Crlf("DOORS\n7\nZ\n"));
   EXPECT_EQ(f.settings().doorLimit, 7);
-  EXPECT_EQ(outcome.text, SyntaxErrorText(2));
+  EXPECT_EQ(FirstLine(outcome.text), SyntaxErrorText(2));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(SettingCommandTest, CommandLineValuesWinButTheLineIsStillConsumed) {
   // A value that would not even read is not looked at.
   const Outcome outcome =
       f.Read(Crlf("DOORS 7 x\nDISTANCE 10\nLENGTH 9\nPREPROCESS junk\nREPORT 5\nZ\n"));
-  EXPECT_EQ(outcome.text, SyntaxErrorText(6));
+  EXPECT_EQ(FirstLine(outcome.text), SyntaxErrorText(6));
   EXPECT_EQ(s.doorLimit, 3);
   EXPECT_EQ(s.maxDistance, 46000) << "the ceiling applies to a command-line value too";
   EXPECT_EQ(s.lengthLimit, 4);
@@ -99,14 +99,13 @@ TEST(WindowCommandTest, BlindSafeBandAndInvertSetTheLengthWindows) {
       {"BAND\n\nBLIND 3 7 4", {3, 8, -1, -1}},
       {"INVERT\nBLIND 3 4", {3, -1, -1, -1}},
       {"INVERT # note\nBLIND 3 4", {3, -1, -1, -1}},
-      // Both are used up by one BLIND or SAFE, even one without sectors.
-      {"BAND BLIND 4 5\nBLIND 6 4", {6, -1, -1, -1}},
-      {"INVERT BAND SAFE 1 2\nBLIND 6 4", {6, -1, -1, -1}},
+      // Both are used up by one BLIND or SAFE (here of sector 3).
+      {"BAND BLIND 4 5 3\nBLIND 6 4", {6, -1, -1, -1}},
+      {"INVERT BAND SAFE 1 2 3\nBLIND 6 4", {6, -1, -1, -1}},
       // Commands that end with a value or take none clear INVERT; BAND does not.
       {"INVERT PERFECT BLIND 3 4", {3, -1, -1, -1}},
       {"INVERT BAND BLIND 3 7 4 5", {8, 3, -1, -1}},
       {"BLIND 3 4\nBLIND 9 1\nINVERT BLIND 2 4", {3, 2, -1, -1}},
-      {"INVERT LINE ( ) BLIND 3 4", {-1, 3, -1, -1}},
   };
   for (const WindowCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -122,6 +121,12 @@ TEST(WindowCommandTest, BlindSafeBandAndInvertSetTheLengthWindows) {
                          c.window.targetMaxLength != -1 || c.window.targetMinLength != -1;
     EXPECT_EQ(r.mergeable, !touched);
   }
+  // LINE with its list uses INVERT up too.
+  OptionsFixture f;
+  const std::string line = std::to_string(f.Between(1));
+  ASSERT_FALSE(f.Read(Crlf("INVERT LINE ( " + line + " ) BLIND 3 4")).ended);
+  EXPECT_EQ(f.sectors()[4].sourceWindow.lower, -1);
+  EXPECT_EQ(f.sectors()[4].sourceWindow.upper, 3);
 }
 
 TEST(PairCommandTest, ExcludeCollectsPairsAndIncludeClearsBits) {
@@ -136,9 +141,6 @@ TEST(PairCommandTest, ExcludeCollectsPairsAndIncludeClearsBits) {
       {"EXCLUDE (3 4 ) 7 6", {{3, 7}, {4, 7}, {3, 6}, {4, 6}}, {6, 7}},
       {"EXCLUDE (3,4,) 7", {{3, 7}, {4, 7}}, {7}},
       {"EXCLUDE ( 3 4 )7 6", {{3, 7}, {4, 7}, {3, 6}, {4, 6}}, {6, 7}},
-      // A ")" right after a digit only ends that number: no target is left.
-      {"EXCLUDE (3 4) 7 6", {}, {}},
-      {"EXCLUDE () 7", {}, {7}},
       {"EXCLUDE 3 (7 6", {{3, 7}, {3, 6}}, {6, 7}},
   };
   for (const PairCase& c : excludes) {
@@ -169,7 +171,7 @@ TEST(PairCommandTest, ExcludeCollectsPairsAndIncludeClearsBits) {
 TEST(PairCommandTest, ASourceIsRequired) {
   for (const std::string text : {"EXCLUDE\n", "INCLUDE x 1\n", "EXCLUDE , \n"}) {
     OptionsFixture f;
-    EXPECT_EQ(f.Read(Crlf("\n" + text)).text, SyntaxErrorText(2)) << text;
+    EXPECT_EQ(FirstLine(f.Read(Crlf("\n" + text)).text), SyntaxErrorText(2)) << text;
   }
 }
 
@@ -186,7 +188,7 @@ TEST(PairCommandTest, CapacitiesOfPairsAndSourcesAreEnforced) {
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.text,
             "Error in option file TEST.REJ, line 102: more than 10100 sector pairs "
-            "are excluded.\r\n");
+            "are excluded.\r\nTEST.REJ:102: at \"4\"\r\n");
 
   std::string many = "(";
   for (int i = 0; i < 100; ++i) many += "1 ";
@@ -196,6 +198,38 @@ TEST(PairCommandTest, CapacitiesOfPairsAndSourcesAreEnforced) {
   EXPECT_NE(tooMany.text.find("line 1: more than 99 source sectors"), std::string::npos);
   OptionsFixture h;
   EXPECT_FALSE(h.Read(Crlf("INCLUDE " + many.substr(0, many.size() - 2) + ") 2\n")).ended);
+}
+
+TEST(ListCommandTest, ACommandWithNothingListedIsAnErrorThatNamesIt) {
+  struct EmptyCase {
+    const char* text;
+    const char* word;
+  };
+  const EmptyCase cases[] = {
+      {"NODOORS", "NODOORS"},
+      {"PROCESS # every sector", "PROCESS"},
+      {"TRACE ( )", ")"},
+      {"GROUP 3", "3"},
+      {"BLIND 3", "3"},
+      {"EXCLUDE", "EXCLUDE"},
+      {"EXCLUDE () 7", "()"},
+      // A ")" right after a digit only ends that number: no target is left.
+      {"EXCLUDE (3 4) 7 6", "6"},
+      {"INCLUDE 3 # the secret room", "3"},
+      {"LINE", "LINE"},
+  };
+  for (const EmptyCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    OptionsFixture f;
+    const Outcome outcome = f.Read(Crlf(std::string("\n") + c.text + "\n"));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.text, SyntaxErrorText(2) + "TEST.REJ:2: at \"" + c.word +
+                                "\": the command names no sector or line.\r\n");
+  }
+  // A comment after a list or a value is no error.
+  OptionsFixture f;
+  EXPECT_FALSE(f.Read(Crlf("EXCLUDE 0 5 # the secret room\nDOORS 3 # at most\n")).ended);
+  EXPECT_EQ(f.forced().pairs.size(), 1u);
 }
 
 TEST(GroupCommandTest, ListedSectorsAreMergedIntoTheTarget) {
@@ -226,13 +260,13 @@ TEST(GroupCommandTest, ANegativeTargetEndsTheRun) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.text,
             "Error in option file TEST.REJ, line 2: the GROUP target -1 is negative; it must be "
-            "a sector number.\r\n");
+            "a sector number.\r\nTEST.REJ:2: at \"-1\"\r\n");
 }
 
 TEST(SectorListCommandTest, NoDoorsProcessAndTraceMarkTheirSectors) {
   OptionsFixture f;
   ASSERT_TRUE(f.sectors()[7].isClosed);
-  ASSERT_FALSE(f.Read(Crlf("NODOORS 7\nPROCESS (1, 2)\nTRACE 0 6\nNODOORS\n")).ended);
+  ASSERT_FALSE(f.Read(Crlf("NODOORS 7\nPROCESS (1, 2)\nTRACE 0 6 # the traced ones\n")).ended);
   EXPECT_FALSE(f.sectors()[7].isClosed);
   EXPECT_TRUE(f.sectors()[7].mergeable);
   EXPECT_FALSE(f.sectors()[1].mergeable);
