@@ -13,6 +13,7 @@ namespace {
 
 using zyk::test::Bytes;
 using zyk::test::LevelBuilder;
+using zyk::test::RawLevel;
 using zyk::test::WadBuilder;
 
 void Write(const std::filesystem::path& dir, const std::string& name, const Bytes& data) {
@@ -44,7 +45,7 @@ LevelBuilder Mixed() {
 
 // The model target's input: flags, three lump sizes, the lumps.
 Bytes ModelInput(const LevelBuilder& level, bool hexen) {
-  const LevelBuilder::Lumps lumps = level.Build(hexen);
+  const RawLevel lumps = level.Build(hexen);
   Bytes out = {static_cast<std::uint8_t>(hexen ? 1 : 0)};
   for (const Bytes* lump : {&lumps.sectors, &lumps.vertexes, &lumps.linedefs}) {
     out.push_back(static_cast<std::uint8_t>(lump->size() & 0xFF));

@@ -27,11 +27,7 @@ std::string Crlf(std::initializer_list<std::string> lines) {
 }
 
 void WriteTinyWad(const std::string& path) {
-  test::LevelBuilder level;
-  level.AddRoom(0, 0, 64, 64);
-  test::WadBuilder wad;
-  wad.AddLevel("MAP01", level);
-  wad.Write(path);
+  test::WriteFile(path, test::OneLevelWad(test::RowOfRooms(1)));
 }
 
 TEST(CommandLineTest, UsageTextWithoutInputFile) {

@@ -87,26 +87,14 @@ TEST(LevelLinesTest, BuiltLevelGivesLoopsHolesAndOpenSectors) {
 // sidedef per entry of `sidedefSectors`; linedefs {v1, v2, right, left}.
 test::LoadedLevel HandMade(const std::vector<std::vector<int>>& linedefs,
                            const std::vector<int>& sidedefSectors) {
-  test::Bytes vertexes, lines, sides, sectors;
-  for (int v : {0, 0, 0, 64, 64, 64, 64, 0}) test::PutI16(vertexes, v);
-  for (const auto& l : linedefs) {
-    for (int field : {l[0], l[1], 1, 0, 0, l[2], l[3]}) test::PutI16(lines, field);
-  }
-  for (int s : sidedefSectors) {
-    sides.resize(sides.size() + 28, 0);
-    test::PutI16(sides, s);
-  }
-  sectors.resize(2 * 26, 0);
-  test::TempDir dir;
+  test::RawLevel lumps;
+  for (const test::Point p : {test::Point{0, 0}, {0, 64}, {64, 64}, {64, 0}}) lumps.AddVertex(p);
+  for (const auto& l : linedefs) lumps.AddLinedef(l[0], l[1], 1, l[2], l[3]);
+  for (const int s : sidedefSectors) lumps.AddSidedef(s);
+  for (int i = 0; i < 2; ++i) lumps.AddSector(0, 0);
   test::WadBuilder wad;
-  wad.AddLump("MAP01", {});
-  wad.AddLump("LINEDEFS", lines);
-  wad.AddLump("SIDEDEFS", sides);
-  wad.AddLump("VERTEXES", vertexes);
-  wad.AddLump("SECTORS", sectors);
-  wad.AddLump("REJECT", {});
-  wad.Write(dir.File("in.wad"));
-  return test::LoadLevelLines(dir.File("in.wad"));
+  wad.AddLevel("MAP01", lumps, 0);
+  return test::LevelLinesOf(wad.Build());
 }
 
 TEST(LevelLinesTest, BadRecordsAreLeftOutOrLoseTheirBackSide) {

@@ -3,43 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
-#include "support/temp_dir.h"
+#include "support/level_loader.h"
 #include "support/wad_builder.h"
-#include "wad/input_wad.h"
 
 namespace zyk::model {
 namespace {
 
-using test::Bytes;
-
-struct Built {
-  std::unique_ptr<SectorTable> sectors;
-  bool warned = false;
-  std::string output;
-};
-
-// Writes the lumps into a WAD and builds the model from it.
-Built Build(const test::LevelBuilder::Lumps& lumps, bool hexen = false) {
-  test::TempDir dir;
+// Builds the model of level MAP01 made of these lumps.
+test::OpenLevel::Model Build(const test::RawLevel& lumps) {
   test::WadBuilder wad;
-  wad.AddLump("MAP01", {});
-  wad.AddLump("LINEDEFS", lumps.linedefs);
-  wad.AddLump("SIDEDEFS", lumps.sidedefs);
-  wad.AddLump("VERTEXES", lumps.vertexes);
-  wad.AddLump("SECTORS", lumps.sectors);
-  wad.AddLump("REJECT", {});
-  wad.Write(dir.File("in.wad"));
-  Built b;
-  platform::Console console(&b.output);
-  wad::InputWad input(console, dir.File("in.wad"), false);
-  wad::LumpName name{};
-  input.LocateLevelLumps(name);
-  b.output.clear();
-  wad::LevelReader level(input, name, !hexen);
-  b.sectors = BuildSectorTable(level, console);
-  b.warned = ReadLinedefs(*b.sectors, level, console);
-  return b;
+  wad.AddLevel("MAP01", lumps, 0);
+  return test::OpenLevel(wad.Build()).BuildModel();
 }
 
 int Count(const LineNode* n) {
@@ -53,7 +27,7 @@ TEST(ModelBuilderTest, TwoRoomsGetWallsAndTwinPortals) {
   level.AddRoom(0, 0, 100, 100);                          // sector 0
   level.AddRoom(100, 0, 200, 100, {}, 0, 0);              // sector 1, closed
   for (bool hexen : {false, true}) {
-    const Built b = Build(level.Build(hexen), hexen);
+    const auto b = Build(level.Build(hexen));
     EXPECT_EQ(b.output, "initializing 2 sectors\r\n");
     const SectorTable& t = *b.sectors;
     EXPECT_FALSE(t[0].isClosed);
@@ -77,37 +51,24 @@ TEST(ModelBuilderTest, TwoRoomsGetWallsAndTwinPortals) {
   }
 }
 
-// A hand-made level: 2 sectors, vertexes (0,0) (0,64) (64,64) (64,0).
-test::LevelBuilder::Lumps HandMade(std::vector<std::vector<int>> linedefs,
-                                   std::vector<int> sidedefSectors) {
-  test::LevelBuilder::Lumps lumps;
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {0, 64}, {64, 64}, {64, 0}}) {
-    test::PutI16(lumps.vertexes, x + 10);
-    test::PutI16(lumps.vertexes, y + 10);
+// A hand-made level: vertexes (0,0) (0,64) (64,64) (64,0), each moved by
+// (10,10); the linedefs {from, to, flags, right, left} and sidedefs (by
+// sector) as given; sector 0 closed, sector 1 with its floor above its
+// ceiling.
+test::RawLevel HandMade(std::vector<std::vector<int>> linedefs, std::vector<int> sidedefSectors) {
+  test::RawLevel lumps;
+  for (const test::Point p : {test::Point{0, 0}, {0, 64}, {64, 64}, {64, 0}}) {
+    lumps.AddVertex({p.x + 10, p.y + 10});
   }
-  for (const auto& l : linedefs) {
-    test::PutI16(lumps.linedefs, l[0]);
-    test::PutI16(lumps.linedefs, l[1]);
-    test::PutI16(lumps.linedefs, l[2]);
-    test::PutI16(lumps.linedefs, 0);
-    test::PutI16(lumps.linedefs, 0);
-    test::PutI16(lumps.linedefs, l[3]);
-    test::PutI16(lumps.linedefs, l[4]);
-  }
-  for (int s : sidedefSectors) {
-    lumps.sidedefs.resize(lumps.sidedefs.size() + 28, 0);
-    test::PutI16(lumps.sidedefs, s);
-  }
-  for (int i = 0; i < 2; ++i) {
-    test::PutI16(lumps.sectors, 0);
-    test::PutI16(lumps.sectors, i == 0 ? 0 : -8);  // sector 0 closed; 1: floor above ceiling
-    lumps.sectors.resize(lumps.sectors.size() + 22, 0);
-  }
+  for (const auto& l : linedefs) lumps.AddLinedef(l[0], l[1], l[2], l[3], l[4]);
+  for (const int s : sidedefSectors) lumps.AddSidedef(s);
+  lumps.AddSector(0, 0);
+  lumps.AddSector(0, -8);
   return lumps;
 }
 
 TEST(ModelBuilderTest, MalformedLinedefsAreDroppedWithTheirWarnings) {
-  const Built b = Build(HandMade(
+  const auto b = Build(HandMade(
       {
           {0, 1, 1, 0xFFFF, 0xFFFF},  // 0: no sidedef at all
           {0, 1, 1, 1, 0xFFFF},       // 1: one-sided, sector -1

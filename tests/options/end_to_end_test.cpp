@@ -23,22 +23,18 @@ void WriteText(const std::string& path, const std::string& text) {
   zyk::test::WriteFile(path, Bytes(text.begin(), text.end()));
 }
 
-// A straight corridor of `rooms` 64 x 64 rooms along x: room i is sector i
-// and shares the line x = 64 (i + 1) with room i + 1. That line is a
-// linedef from (x, 64) to (x, 0) with room i on its right; the builder
-// makes it linedef 3 i + 2 (room 0 adds its west, top, east and bottom
-// edges in turn, every further room its top, east and bottom).
+// A straight corridor of `rooms` 64 x 64 rooms along x (RowOfRooms): room
+// i is sector i and shares linedef 3 i + 2, from (x, 64) to (x, 0), with
+// room i + 1 (room 0 adds its west, top, east and bottom edges in turn,
+// every further room its top, east and bottom).
 class CorridorRun {
  public:
   explicit CorridorRun(int rooms, std::vector<int> standalone = {}) : rooms_(rooms) {
-    LevelBuilder level;
-    for (int i = 0; i < rooms; ++i) level.AddRoom(64 * i, 0, 64 * i + 64, 64);
+    LevelBuilder level = zyk::test::RowOfRooms(rooms);
     // Rooms far away, joined to nothing.
     for (const int i : standalone) level.AddRoom(64 * i, 1000, 64 * i + 64, 1064);
     rooms_ += static_cast<int>(standalone.size());
-    zyk::test::WadBuilder wad;
-    wad.AddLevel("E1M1", level);
-    wad.Write(dir_.File("E1.WAD"));
+    zyk::test::WriteFile(dir_.File("E1.WAD"), zyk::test::OneLevelWad(level, "E1M1"));
     std::filesystem::create_directory(dir_.File("cfg"));
   }
 

@@ -26,13 +26,7 @@ bool Contains(const std::string& haystack, const std::string& needle) {
 }
 
 // LEVEL.WAD: level MAP01, a row of four rooms (sectors 0 to 3); 13 linedefs.
-Bytes FourRooms() {
-  zyk::test::LevelBuilder level;
-  for (int i = 0; i < 4; ++i) level.AddRoom(64 * i, 0, 64 * i + 64, 64);
-  zyk::test::WadBuilder wad;
-  wad.AddLevel("MAP01", level);
-  return wad.Build();
-}
+Bytes FourRooms() { return zyk::test::OneLevelWad(zyk::test::RowOfRooms(4)); }
 
 std::string Range(int line) {
   return "Range error in line " + std::to_string(line) +

@@ -139,8 +139,10 @@ TEST(SightRuleCommandTest, ASideWithoutAValidSectorIsOutOfRange) {
   int leftSidedef = -1;
   OptionsFixture probe;
   leftSidedef = probe.level().Linedef(probe.Between(1)).leftSidedef;
-  OptionsFixture f(8, false,
-                   [&](LevelBuilder::Lumps& lumps) { lumps.sidedefs[30 * leftSidedef + 28] = 99; });
+  const OptionsFixture::Patch sector99 = [&](RawLevel& lumps) {
+    lumps.SetSidedefSector(leftSidedef, 99);
+  };
+  OptionsFixture f(8, false, sector99);
   const std::string l1 = std::to_string(f.Between(1));
   const std::string l2 = std::to_string(f.Between(3));
   const std::string expected =
@@ -150,15 +152,13 @@ TEST(SightRuleCommandTest, ASideWithoutAValidSectorIsOutOfRange) {
   EXPECT_EQ(f.Read(Crlf("\nBLOCK " + l1 + " " + l2 + "\n")).text,
             expected + "TEST.REJ:2: at \"" + l1 + "\"\r\n");
   // After the second number the line is counted already.
-  OptionsFixture g(8, false,
-                   [&](LevelBuilder::Lumps& lumps) { lumps.sidedefs[30 * leftSidedef + 28] = 99; });
+  OptionsFixture g(8, false, sector99);
   std::string laterLine = expected;
   laterLine.replace(laterLine.find("line 2"), 6, "line 3");
   EXPECT_EQ(g.Read(Crlf("\nONE " + l2 + " " + l1 + "\n")).text,
             laterLine + "TEST.REJ:3: at \"" + l1 + "\"\r\n");
   // LINE ignores such a side.
-  OptionsFixture h(8, false,
-                   [&](LevelBuilder::Lumps& lumps) { lumps.sidedefs[30 * leftSidedef + 28] = 99; });
+  OptionsFixture h(8, false, sector99);
   ASSERT_FALSE(h.Read(Crlf("LINE " + l1)).ended);
   EXPECT_EQ(OptionsFixture::Count(h.sectors()[1].walls, kTop, kBottom), 1);
 }

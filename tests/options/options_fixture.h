@@ -7,26 +7,25 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "base/run_end.h"
 #include "base/run_settings.h"
-#include "model/model_builder.h"
+#include "model/reject_matrix.h"
 #include "model/sector_table.h"
 #include "options/option_files.h"
 #include "options/option_reader.h"
 #include "platform/console.h"
-#include "base/run_end.h"
-#include "model/reject_matrix.h"
+#include "support/level_loader.h"
 #include "support/temp_dir.h"
 #include "support/wad_builder.h"
-#include "wad/input_wad.h"
 #include "wad/level_reader.h"
 
 namespace zyk::options::test {
 
 using zyk::test::LevelBuilder;
 using zyk::test::Point;
+using zyk::test::RawLevel;
 
 // Option-file text with every "\n" turned into CR LF, as the files are
 // usually written.
@@ -52,42 +51,25 @@ struct Outcome {
 // room is closed (floor = ceiling).
 class OptionsFixture {
  public:
-  using Patch = std::function<void(LevelBuilder::Lumps&)>;
+  using Patch = std::function<void(RawLevel&)>;
 
   explicit OptionsFixture(int rooms = 8, bool hexen = false, const Patch& patch = nullptr)
       : console_(&consoleText_) {
-    LevelBuilder level;
-    for (int i = 0; i < rooms; ++i) {
-      const bool closed = i == rooms - 1;
-      level.AddRoom(64 * i, 0, 64 * i + 64, 64, {}, 0, closed ? 0 : 128);
-    }
-    LevelBuilder::Lumps lumps = level.Build(hexen);
+    LevelBuilder level = zyk::test::RowOfRooms(rooms);
+    level.CloseSector(rooms - 1);
+    RawLevel lumps = level.Build(hexen);
     if (patch) patch(lumps);
     zyk::test::WadBuilder wad;
-    wad.AddLump("E1M1", {});
-    wad.AddLump("THINGS", {});
-    wad.AddLump("LINEDEFS", lumps.linedefs);
-    wad.AddLump("SIDEDEFS", lumps.sidedefs);
-    wad.AddLump("VERTEXES", lumps.vertexes);
-    wad.AddLump("SEGS", {});
-    wad.AddLump("SSECTORS", {});
-    wad.AddLump("NODES", {});
-    wad.AddLump("SECTORS", lumps.sectors);
-    wad.AddLump("REJECT", zyk::test::Bytes(static_cast<std::size_t>((rooms * rooms + 7) / 8), 0));
-    wad.AddLump("BLOCKMAP", {});
+    wad.AddLevel("E1M1", lumps);
     const std::string path = dir_.File("TEST.WAD");
-    wad.Write(path);
+    level_ = std::make_unique<zyk::test::OpenLevel>(wad.Build(), "", path);
 
     settings_.inputName = path;
     settings_.doomFormat = !hexen;
     settings_.linedefSize = hexen ? 16 : 14;
-    wad_.emplace(console_, path, false);
-    wad_->LocateLevelLumps(settings_.levelName);  // the first level: E1M1
-    level_ = std::make_unique<wad::LevelReader>(*wad_, settings_.levelName, !hexen);
-    sectors_ = model::BuildSectorTable(*level_, console_);
-    matrix_ = std::make_unique<model::RejectMatrix>(level_->SectorCount());
-    model::ReadLinedefs(*sectors_, *level_, console_);
-    consoleText_.clear();
+    settings_.levelName = level_->levelName();  // the first level: E1M1
+    sectors_ = level_->BuildModel().sectors;
+    matrix_ = std::make_unique<model::RejectMatrix>(level_->reader().SectorCount());
   }
 
   // Reads `text` as the next option file (the line count runs on).
@@ -105,8 +87,7 @@ class OptionsFixture {
   }
 
   OptionContext Context() {
-    return OptionContext{settings_, *sectors_,       *matrix_, forced_,
-                         *level_,   console_};
+    return OptionContext{settings_, *sectors_, *matrix_, forced_, level_->reader(), console_};
   }
 
   void SetLevel(const char* name) {
@@ -116,10 +97,11 @@ class OptionsFixture {
 
   // The number of the linedef from a to b (fails the test when there is none).
   std::int32_t Linedef(Point a, Point b) const {
-    for (std::int32_t i = 0; i < level_->LinedefCount(); ++i) {
-      const wad::LinedefRecord r = level_->Linedef(i);
-      const wad::VertexRecord s = level_->Vertex(r.startVertex);
-      const wad::VertexRecord e = level_->Vertex(r.endVertex);
+    const wad::LevelReader& level = level_->reader();
+    for (std::int32_t i = 0; i < level.LinedefCount(); ++i) {
+      const wad::LinedefRecord r = level.Linedef(i);
+      const wad::VertexRecord s = level.Vertex(r.startVertex);
+      const wad::VertexRecord e = level.Vertex(r.endVertex);
       if (s.x == a.x && s.y == a.y && e.x == b.x && e.y == b.y) return i;
     }
     ADD_FAILURE() << "no linedef from (" << a.x << "," << a.y << ") to (" << b.x << "," << b.y
@@ -146,15 +128,14 @@ class OptionsFixture {
   ReaderState& state() { return state_; }
   const std::string& consoleText() const { return consoleText_; }
   const zyk::test::TempDir& dir() const { return dir_; }
-  const wad::LevelReader& level() const { return *level_; }
+  const wad::LevelReader& level() const { return level_->reader(); }
 
  private:
   zyk::test::TempDir dir_;
   std::string consoleText_;
   platform::Console console_;
   RunSettings settings_;
-  std::optional<wad::InputWad> wad_;
-  std::unique_ptr<wad::LevelReader> level_;
+  std::unique_ptr<zyk::test::OpenLevel> level_;
   std::unique_ptr<model::SectorTable> sectors_;
   std::unique_ptr<model::RejectMatrix> matrix_;
   ForcedRejectPairs forced_;

@@ -18,18 +18,10 @@ namespace {
 // Writes a WAD whose LINEDEFS size is not a multiple of 14, so the run
 // stops at the prompt.
 void WritePromptingWad(const std::string& path) {
-  test::LevelBuilder level;
-  level.AddRoom(0, 0, 64, 64);
-  const auto lumps = level.Build();
-  test::Bytes linedefs = lumps.linedefs;
-  linedefs.resize(linedefs.size() + 3, 0);
+  test::RawLevel lumps = test::RowOfRooms(1).Build();
+  lumps.linedefs.resize(lumps.linedefs.size() + 3, 0);
   test::WadBuilder wad;
-  wad.AddLump("MAP01", {});
-  wad.AddLump("LINEDEFS", linedefs);
-  wad.AddLump("SIDEDEFS", lumps.sidedefs);
-  wad.AddLump("VERTEXES", lumps.vertexes);
-  wad.AddLump("SECTORS", lumps.sectors);
-  wad.AddLump("REJECT", test::Bytes(1, 0));
+  wad.AddLevel("MAP01", lumps);
   wad.Write(path);
 }
 

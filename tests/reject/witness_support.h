@@ -9,6 +9,8 @@
 #include "model/map_lines.h"
 #include "reject/witness.h"
 #include "sight/sight_maps.h"
+#include "support/level_loader.h"
+#include "support/wad_builder.h"
 
 namespace zyk::reject::test {
 
@@ -75,21 +77,12 @@ struct SweptLevel {
 
 // The linedefs of the first level of the WAD at `path`, as read.
 inline std::vector<model::MapLine> ReadLines(const std::string& path) {
-  std::string ignored;
-  platform::Console console(&ignored);
-  wad::InputWad input(console, path, false);
-  wad::LumpName name{};
-  input.LocateLevelLumps(name);
-  wad::LevelReader level(input, name, true);
-  return model::ReadMapLines(level);
+  const zyk::test::OpenLevel level(zyk::test::ReadFile(path), "", path);
+  return model::ReadMapLines(level.reader());
 }
 
 inline std::vector<model::MapLine> LinesOf(const zyk::test::LevelBuilder& level) {
-  zyk::test::TempDir dir;
-  zyk::test::WadBuilder wad;
-  wad.AddLevel("MAP01", level);
-  wad.Write(dir.File("level.wad"));
-  return ReadLines(dir.File("level.wad"));
+  return model::ReadMapLines(zyk::test::OpenLevel(zyk::test::OneLevelWad(level)).reader());
 }
 
 inline SweptLevel Sweep(const zyk::test::LevelBuilder& level) {

@@ -6,38 +6,22 @@
 #include <string>
 
 #include "model/compaction.h"
-#include "model/model_builder.h"
-#include "platform/console.h"
 #include "model/reject_matrix.h"
 #include "sight/sweep.h"
 #include "sight/wall_program.h"
-#include "support/temp_dir.h"
+#include "support/level_loader.h"
 #include "support/wad_builder.h"
-#include "wad/input_wad.h"
-#include "wad/level_reader.h"
 
 namespace zyk::sight::test {
 
 // The model of the first level of a WAD file, as the driver builds it.
 inline std::unique_ptr<model::SectorTable> LoadModel(const std::string& wadPath) {
-  std::string ignored;
-  platform::Console console(&ignored);
-  wad::InputWad input(console, wadPath, false);
-  wad::LumpName name{};
-  input.LocateLevelLumps(name);
-  wad::LevelReader level(input, name, true);
-  std::unique_ptr<model::SectorTable> sectors = model::BuildSectorTable(level, console);
-  model::ReadLinedefs(*sectors, level, console);
-  return sectors;
+  return zyk::test::LoadModel(zyk::test::ReadFile(wadPath));
 }
 
 // The model of a level built in code.
 inline std::unique_ptr<model::SectorTable> BuildModel(const zyk::test::LevelBuilder& level) {
-  zyk::test::TempDir dir;
-  zyk::test::WadBuilder wad;
-  wad.AddLevel("MAP01", level);
-  wad.Write(dir.File("level.wad"));
-  return LoadModel(dir.File("level.wad"));
+  return zyk::test::LoadModel(level);
 }
 
 struct SweepOptions {

@@ -1,17 +1,15 @@
-// Test helper: a level's lines and REJECT table, from a WAD file or from a level built in code.
+// Test helper: a level's lines and REJECT table, from a WAD image or file or a level built in code.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/level_lines.h"
 #include "model/reject_matrix.h"
-#include "platform/console.h"
-#include "support/temp_dir.h"
+#include "support/level_loader.h"
 #include "support/wad_builder.h"
-#include "wad/input_wad.h"
-#include "wad/level_reader.h"
 
 namespace zyk::test {
 
@@ -21,33 +19,30 @@ struct LoadedLevel {
   std::vector<std::uint8_t> reject;  // the REJECT lump as stored
 };
 
-// The level `levelName` ("" for the first) of a DOOM-format WAD file.
-inline LoadedLevel LoadLevelLines(const std::string& wadPath, const std::string& levelName = "") {
-  std::string ignored;
-  platform::Console console(&ignored);
-  wad::InputWad input(console, wadPath, false);
-  wad::LumpName name = wad::MakeLumpName(levelName);
-  if (!levelName.empty()) input.FindLevelMarker(name);
-  input.LocateLevelLumps(name);
-  const wad::LevelReader reader(input, name, true);
+// The level `levelName` ("" for the first) of a WAD image, opened as a run
+// opens it; `name` is the WAD's name in messages.
+inline LoadedLevel LevelLinesOf(Bytes wad, const std::string& levelName = "",
+                                const std::string& name = "level.wad") {
+  const OpenLevel open(std::move(wad), levelName, name);
   LoadedLevel level;
-  level.lines = model::ReadLevelLines(reader);
-  level.sectorCount = reader.SectorCount();
-  const wad::LumpPlace place = input.lumps().reject;
+  level.lines = model::ReadLevelLines(open.reader());
+  level.sectorCount = open.reader().SectorCount();
+  const wad::LumpPlace place = open.wad().lumps().reject;
   level.reject.resize(static_cast<std::size_t>(place.size > 0 ? place.size : 0));
   if (!level.reject.empty()) {
-    input.source().ReadAt(place.pos, level.reject.data(), level.reject.size(), "REJECT");
+    open.wad().source().ReadAt(place.pos, level.reject.data(), level.reject.size(), "REJECT");
   }
   return level;
 }
 
+// The level `levelName` ("" for the first) of a WAD file.
+inline LoadedLevel LoadLevelLines(const std::string& wadPath, const std::string& levelName = "") {
+  return LevelLinesOf(ReadFile(wadPath), levelName, wadPath);
+}
+
 // The lines of a level built in code (its REJECT lump all zero).
 inline LoadedLevel BuildLevelLines(const LevelBuilder& builder) {
-  TempDir dir;
-  WadBuilder wad;
-  wad.AddLevel("MAP01", builder);
-  wad.Write(dir.File("level.wad"));
-  return LoadLevelLines(dir.File("level.wad"));
+  return LevelLinesOf(OneLevelWad(builder));
 }
 
 // The table of REJECT lump bytes for n sectors; bits beyond the lump are rejected.

@@ -1,4 +1,4 @@
-// Small WAD files built in code.
+// Small WAD files built in code: level records, levels from rooms and lines, WAD images.
 #include "support/wad_builder.h"
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 
 namespace zyk::test {
 
+namespace {
+
 void PutI16(Bytes& out, int v) {
   out.push_back(static_cast<std::uint8_t>(v & 0xFF));
   out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
@@ -21,9 +23,67 @@ void PutI32(Bytes& out, std::int32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
 }
 
+}  // namespace
+
+int RawLevel::AddVertex(Point p) {
+  PutI16(vertexes, p.x);
+  PutI16(vertexes, p.y);
+  return VertexCount() - 1;
+}
+
+int RawLevel::AddSidedef(int sector) {
+  // Offsets and textures (middle texture "-"), then the sector number at 28.
+  sidedefs.resize(sidedefs.size() + 24, 0);
+  const std::uint8_t middle[4] = {'-', 0, 0, 0};
+  sidedefs.insert(sidedefs.end(), middle, middle + 4);
+  PutI16(sidedefs, sector);
+  return SidedefCount() - 1;
+}
+
+int RawLevel::AddLinedef(int from, int to, int flags, int right, int left) {
+  PutI16(linedefs, from);
+  PutI16(linedefs, to);
+  PutI16(linedefs, flags);
+  if (hexen) {
+    linedefs.resize(linedefs.size() + 6, 0);  // special + 5 arguments
+  } else {
+    PutI16(linedefs, 0);  // special
+    PutI16(linedefs, 0);  // tag
+  }
+  PutI16(linedefs, right);
+  PutI16(linedefs, left);
+  return LinedefCount() - 1;
+}
+
+int RawLevel::AddSector(int floor, int ceiling) {
+  PutI16(sectors, floor);
+  PutI16(sectors, ceiling);
+  const char flat[8] = {'F', 'L', 'A', 'T', '1', 0, 0, 0};
+  for (int k = 0; k < 2; ++k) sectors.insert(sectors.end(), flat, flat + 8);
+  PutI16(sectors, 160);  // light
+  PutI16(sectors, 0);    // special
+  PutI16(sectors, 0);    // tag
+  return SectorCount() - 1;
+}
+
+void RawLevel::SetSidedefSector(int sidedef, int sector) {
+  Bytes field;
+  PutI16(field, sector);
+  std::copy(field.begin(), field.end(), sidedefs.begin() + 30 * sidedef + 28);
+}
+
 int LevelBuilder::AddSector(std::vector<Point> polygon, int floor, int ceiling) {
   sectors_.push_back({std::move(polygon), floor, ceiling});
   return static_cast<int>(sectors_.size()) - 1;
+}
+
+void LevelBuilder::CloseSector(int sector) {
+  Sector& s = sectors_.at(static_cast<std::size_t>(sector));
+  s.ceiling = s.floor;
+}
+
+void LevelBuilder::AddLine(Point a, Point b, int right, int left) {
+  lines_.push_back({a, b, right, left});
 }
 
 int LevelBuilder::AddRoom(int x0, int y0, int x1, int y1, std::vector<Point> extra, int floor,
@@ -37,55 +97,27 @@ int LevelBuilder::AddRoom(int x0, int y0, int x1, int y1, std::vector<Point> ext
     polygon.push_back(a);
     std::vector<Point> on;
     for (const Point& p : extra) {
-      const bool onEdge = (a.x == b.x && p.x == a.x && p.y > std::min(a.y, b.y) &&
-                           p.y < std::max(a.y, b.y)) ||
-                          (a.y == b.y && p.y == a.y && p.x > std::min(a.x, b.x) &&
-                           p.x < std::max(a.x, b.x));
+      const bool onEdge =
+          (a.x == b.x && p.x == a.x && p.y > std::min(a.y, b.y) && p.y < std::max(a.y, b.y)) ||
+          (a.y == b.y && p.y == a.y && p.x > std::min(a.x, b.x) && p.x < std::max(a.x, b.x));
       if (onEdge) on.push_back(p);
     }
     // Order the points along the edge from a to b.
     auto key = [&](const Point& p) { return std::abs(p.x - a.x) + std::abs(p.y - a.y); };
-    std::sort(on.begin(), on.end(), [&](const Point& l, const Point& r) { return key(l) < key(r); });
+    std::sort(on.begin(), on.end(),
+              [&](const Point& l, const Point& r) { return key(l) < key(r); });
     for (const Point& p : on) polygon.push_back(p);
   }
   return AddSector(std::move(polygon), floor, ceiling);
 }
 
-LevelBuilder::Lumps LevelBuilder::Build(bool hexen) const {
-  Lumps lumps;
+RawLevel LevelBuilder::Build(bool hexen) const {
+  RawLevel lumps(hexen);
   std::map<std::pair<int, int>, int> vertexIndex;
   auto vertex = [&](Point p) {
-    const auto key = std::make_pair(p.x, p.y);
-    auto it = vertexIndex.find(key);
-    if (it != vertexIndex.end()) return it->second;
-    const int index = static_cast<int>(vertexIndex.size());
-    vertexIndex.emplace(key, index);
-    PutI16(lumps.vertexes, p.x);
-    PutI16(lumps.vertexes, p.y);
-    return index;
-  };
-  int sidedefCount = 0;
-  auto sidedef = [&](int sector) {
-    for (int i = 0; i < 24; ++i) lumps.sidedefs.push_back(0);
-    lumps.sidedefs.push_back('-');
-    lumps.sidedefs.push_back(0);
-    lumps.sidedefs.push_back(0);
-    lumps.sidedefs.push_back(0);
-    PutI16(lumps.sidedefs, sector);
-    return sidedefCount++;
-  };
-  auto linedef = [&](int v1, int v2, int flags, int right, int left) {
-    PutI16(lumps.linedefs, v1);
-    PutI16(lumps.linedefs, v2);
-    PutI16(lumps.linedefs, flags);
-    if (hexen) {
-      for (int i = 0; i < 6; ++i) lumps.linedefs.push_back(0);  // special + 5 args
-    } else {
-      PutI16(lumps.linedefs, 0);  // special
-      PutI16(lumps.linedefs, 0);  // tag
-    }
-    PutI16(lumps.linedefs, right);
-    PutI16(lumps.linedefs, left);
+    const auto [it, added] = vertexIndex.emplace(std::make_pair(p.x, p.y), lumps.VertexCount());
+    if (added) lumps.AddVertex(p);
+    return it->second;
   };
   auto same = [](Point a, Point b) { return a.x == b.x && a.y == b.y; };
 
@@ -115,7 +147,7 @@ LevelBuilder::Lumps LevelBuilder::Build(bool hexen) const {
     const int v1 = vertex(edges[i].a);
     const int v2 = vertex(edges[i].b);
     if (twin < 0) {
-      linedef(v1, v2, 1, sidedef(edges[i].sector), 0xFFFF);
+      lumps.AddLinedef(v1, v2, kBlockingFlag, lumps.AddSidedef(edges[i].sector));
       continue;
     }
     edges[twin].used = true;
@@ -126,36 +158,36 @@ LevelBuilder::Lumps LevelBuilder::Build(bool hexen) const {
         blocking = true;
       }
     }
-    const int right = sidedef(edges[i].sector);
-    const int left = sidedef(edges[twin].sector);
-    linedef(v1, v2, blocking ? 1 : 4, right, left);
+    const int right = lumps.AddSidedef(edges[i].sector);
+    const int left = lumps.AddSidedef(edges[twin].sector);
+    lumps.AddLinedef(v1, v2, blocking ? kBlockingFlag : kTwoSidedFlag, right, left);
   }
-  for (const SectorLine& w : innerWalls_) {
-    linedef(vertex(w.a), vertex(w.b), 1, sidedef(w.sector), 0xFFFF);
+  for (const FreeLine& l : lines_) {
+    const int v1 = vertex(l.a);
+    const int v2 = vertex(l.b);
+    const int right = lumps.AddSidedef(l.right);
+    if (l.left == kNoSide) {
+      lumps.AddLinedef(v1, v2, kBlockingFlag, right);
+    } else {
+      lumps.AddLinedef(v1, v2, kTwoSidedFlag, right, lumps.AddSidedef(l.left));
+    }
   }
-  for (const SectorLine& w : selfLines_) {
-    linedef(vertex(w.a), vertex(w.b), 4, sidedef(w.sector), sidedef(w.sector));
-  }
-  for (const Sector& s : sectors_) {
-    PutI16(lumps.sectors, s.floor);
-    PutI16(lumps.sectors, s.ceiling);
-    const char flat[8] = {'F', 'L', 'A', 'T', '1', 0, 0, 0};
-    for (int k = 0; k < 2; ++k) lumps.sectors.insert(lumps.sectors.end(), flat, flat + 8);
-    PutI16(lumps.sectors, 160);  // light
-    PutI16(lumps.sectors, 0);    // special
-    PutI16(lumps.sectors, 0);    // tag
-  }
+  for (const Sector& s : sectors_) lumps.AddSector(s.floor, s.ceiling);
   return lumps;
+}
+
+LevelBuilder RowOfRooms(int n, int size) {
+  LevelBuilder level;
+  for (int i = 0; i < n; ++i) level.AddRoom(i * size, 0, i * size + size, size);
+  return level;
 }
 
 void WadBuilder::AddLump(const std::string& name, Bytes data) {
   lumps_.emplace_back(name, std::move(data));
 }
 
-void WadBuilder::AddLevel(const std::string& marker, const LevelBuilder& level, int rejectSize,
-                          bool hexen) {
-  const LevelBuilder::Lumps lumps = level.Build(hexen);
-  const int n = level.SectorCount();
+void WadBuilder::AddLevel(const std::string& marker, const RawLevel& lumps, int rejectSize) {
+  const int n = lumps.SectorCount();
   AddLump(marker, {});
   AddLump("THINGS", {});
   AddLump("LINEDEFS", lumps.linedefs);
@@ -165,36 +197,52 @@ void WadBuilder::AddLevel(const std::string& marker, const LevelBuilder& level, 
   AddLump("SSECTORS", {});
   AddLump("NODES", {});
   AddLump("SECTORS", lumps.sectors);
-  if (rejectSize != -2) {
-    const int size = rejectSize == -1 ? (n * n + 7) / 8 : rejectSize;
+  if (rejectSize != kNoReject) {
+    const int size = rejectSize == kFittingReject ? (n * n + 7) / 8 : rejectSize;
     AddLump("REJECT", Bytes(static_cast<std::size_t>(size), 0));
   }
   AddLump("BLOCKMAP", {});
+  // What makes a level a HEXEN level: its compiled scripts.
+  if (lumps.hexen) AddLump("BEHAVIOR", {});
+}
+
+void WadBuilder::AddLevel(const std::string& marker, const LevelBuilder& level, int rejectSize,
+                          bool hexen) {
+  AddLevel(marker, level.Build(hexen), rejectSize);
 }
 
 Bytes WadBuilder::Build(const std::string& ident) const {
+  const auto dirSize = static_cast<std::int32_t>(16 * lumps_.size());
   Bytes out(ident.begin(), ident.end());
   out.resize(12, 0);
+  SetI32(out, 4, static_cast<std::int32_t>(lumps_.size()));
   Bytes directory;
-  for (const auto& [name, data] : lumps_) {
-    PutI32(directory, static_cast<std::int32_t>(out.size()));
-    PutI32(directory, static_cast<std::int32_t>(data.size()));
+  Bytes data;
+  const std::int32_t dataStart = directoryFirst_ ? 12 + dirSize : 12;
+  for (const auto& [name, lump] : lumps_) {
+    PutI32(directory, dataStart + static_cast<std::int32_t>(data.size()));
+    PutI32(directory, static_cast<std::int32_t>(lump.size()));
     char padded[8] = {};
     std::memcpy(padded, name.data(), std::min<std::size_t>(8, name.size()));
     directory.insert(directory.end(), padded, padded + 8);
-    out.insert(out.end(), data.begin(), data.end());
+    data.insert(data.end(), lump.begin(), lump.end());
   }
-  const auto dirOffset = static_cast<std::int32_t>(out.size());
-  out.insert(out.end(), directory.begin(), directory.end());
-  Bytes header;
-  PutI32(header, static_cast<std::int32_t>(lumps_.size()));
-  PutI32(header, dirOffset);
-  std::copy(header.begin(), header.end(), out.begin() + 4);
+  SetI32(out, 8, directoryFirst_ ? 12 : 12 + static_cast<std::int32_t>(data.size()));
+  const Bytes& first = directoryFirst_ ? directory : data;
+  const Bytes& second = directoryFirst_ ? data : directory;
+  out.insert(out.end(), first.begin(), first.end());
+  out.insert(out.end(), second.begin(), second.end());
   return out;
 }
 
 void WadBuilder::Write(const std::string& path, const std::string& ident) const {
   WriteFile(path, Build(ident));
+}
+
+Bytes OneLevelWad(const LevelBuilder& level, const std::string& marker) {
+  WadBuilder wad;
+  wad.AddLevel(marker, level);
+  return wad.Build();
 }
 
 Bytes ReadFile(const std::string& path) {
@@ -209,13 +257,19 @@ void WriteFile(const std::string& path, const Bytes& data) {
   out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
+std::int32_t GetI32(const Bytes& bytes, std::size_t at) {
+  return static_cast<std::int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                   static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+}
+
+void SetI32(Bytes& bytes, std::size_t at, std::int32_t value) {
+  const auto u = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(u >> (8 * i));
+}
+
 LumpView FindLump(const Bytes& wad, const std::string& name, const std::string& marker) {
-  auto i32 = [&](std::size_t at) {
-    return static_cast<std::int32_t>(wad[at] | (wad[at + 1] << 8) | (wad[at + 2] << 16) |
-                                     (static_cast<std::uint32_t>(wad[at + 3]) << 24));
-  };
-  const std::int32_t count = i32(4);
-  const std::int32_t offset = i32(8);
+  const std::int32_t count = GetI32(wad, 4);
+  const std::int32_t offset = GetI32(wad, 8);
   bool afterMarker = marker.empty();
   for (std::int32_t i = 0; i < count; ++i) {
     const std::size_t at = static_cast<std::size_t>(offset) + 16 * static_cast<std::size_t>(i);
@@ -225,7 +279,7 @@ LumpView FindLump(const Bytes& wad, const std::string& name, const std::string& 
       afterMarker = entryName == marker;
       continue;
     }
-    if (entryName == name) return {i32(at), i32(at + 4)};
+    if (entryName == name) return {GetI32(wad, at), GetI32(wad, at + 4), at};
   }
   return {};
 }

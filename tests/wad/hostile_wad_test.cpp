@@ -8,17 +8,15 @@
 #include <filesystem>
 #include <functional>
 
+#include "support/level_loader.h"
 #include "support/temp_dir.h"
 #include "support/wad_builder.h"
-#include "platform/console.h"
-#include "wad/input_wad.h"
-#include "wad/level_reader.h"
 
 namespace zyk::wad {
 namespace {
 
 using test::Bytes;
-using test::LevelBuilder;
+using test::RawLevel;
 using test::RunZyk;
 using test::TempDir;
 
@@ -26,30 +24,15 @@ bool Contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
 }
 
-// Appends one DOOM linedef record.
-void PutLinedef(Bytes& out, int from, int to, int flags, int right, int left) {
-  for (const int v : {from, to, flags, 0, 0, right, left}) test::PutI16(out, v);
-}
-
 // Level MAP01 of two rooms joined by an opening, its lumps changed by
-// `patch`, in the order LINEDEFS, SIDEDEFS, VERTEXES, SECTORS, REJECT.
-Bytes TwoRooms(const std::function<void(LevelBuilder::Lumps&)>& patch) {
-  LevelBuilder level;
-  level.AddRoom(0, 0, 64, 64);
-  level.AddRoom(64, 0, 128, 64);
-  LevelBuilder::Lumps lumps = level.Build();
+// `patch`, with a REJECT right for the two rooms.
+Bytes TwoRooms(const std::function<void(RawLevel&)>& patch) {
+  RawLevel lumps = test::RowOfRooms(2).Build();
   patch(lumps);
   test::WadBuilder wad;
-  wad.AddLump("MAP01", {});
-  wad.AddLump("LINEDEFS", lumps.linedefs);
-  wad.AddLump("SIDEDEFS", lumps.sidedefs);
-  wad.AddLump("VERTEXES", lumps.vertexes);
-  wad.AddLump("SECTORS", lumps.sectors);
-  wad.AddLump("REJECT", Bytes(1, 0));  // right for the two rooms
+  wad.AddLevel("MAP01", lumps, 1);
   return wad.Build();
 }
-
-int Records(const Bytes& lump, int size) { return static_cast<int>(lump.size()) / size; }
 
 TEST(HostileWadTest, NumbersBeyondTheFileEndTheRunWithAMessage) {
   TempDir dir;
@@ -60,20 +43,18 @@ TEST(HostileWadTest, NumbersBeyondTheFileEndTheRunWithAMessage) {
     std::string message;
   };
   const Case cases[] = {
-      {"vertex beyond the file",
-       TwoRooms([](LevelBuilder::Lumps& l) { PutLinedef(l.linedefs, 0, 0xFFFE, 1, 0, 0xFFFF); }),
+      {"vertex beyond the file", TwoRooms([](RawLevel& l) { l.AddLinedef(0, 0xFFFE, 1, 0); }),
        "Error: vertex 65534 of level MAP01 (lump VERTEXES) lies beyond the end of the file " +
            path + ".\r\n"},
-      {"sidedef beyond the file",
-       TwoRooms([](LevelBuilder::Lumps& l) { PutLinedef(l.linedefs, 0, 1, 1, 40000, 0xFFFF); }),
+      {"sidedef beyond the file", TwoRooms([](RawLevel& l) { l.AddLinedef(0, 1, 1, 40000); }),
        "Error: sidedef 40000 of level MAP01 (lump SIDEDEFS) lies beyond the end of the file " +
            path + ".\r\n"},
       {"left sidedef beyond the file",
-       TwoRooms([](LevelBuilder::Lumps& l) { PutLinedef(l.linedefs, 0, 1, 4, 0, 0xFFFE); }),
+       TwoRooms([](RawLevel& l) { l.AddLinedef(0, 1, 4, 0, 0xFFFE); }),
        "Error: sidedef 65534 of level MAP01 (lump SIDEDEFS) lies beyond the end of the file " +
            path + ".\r\n"},
       {"more sectors than sector numbers can name",
-       TwoRooms([](LevelBuilder::Lumps& l) { l.sectors.resize(26 * 32768, 0); }),
+       TwoRooms([](RawLevel& l) { l.sectors.resize(26 * 32768, 0); }),
        "Error: level MAP01 has 32768 sectors; at most 32767 are supported.\r\n"},
   };
   for (const Case& c : cases) {
@@ -91,28 +72,24 @@ TEST(HostileWadTest, NumbersBeyondTheirLumpsReadWhatTheFileHoldsThere) {
   int sidedefCount = 0;
   // A wall in room 0 from vertex 0 to the first vertex beyond VERTEXES, and
   // a wall whose sidedef is the first beyond SIDEDEFS.
-  const Bytes image = TwoRooms([&](LevelBuilder::Lumps& l) {
-    vertexCount = Records(l.vertexes, 4);
-    sidedefCount = Records(l.sidedefs, 30);
-    PutLinedef(l.linedefs, 0, vertexCount, 1, 0, 0xFFFF);
-    PutLinedef(l.linedefs, 0, 1, 1, sidedefCount, 0xFFFF);
+  const Bytes image = TwoRooms([&](RawLevel& l) {
+    vertexCount = l.VertexCount();
+    sidedefCount = l.SidedefCount();
+    l.AddLinedef(0, vertexCount, 1, 0);
+    l.AddLinedef(0, 1, 1, sidedefCount);
   });
   test::WriteFile(dir.File("in.wad"), image);
 
   // The vertex beyond the lump is read from the lump behind it: SECTORS
   // (sector 0: floor 0, ceiling 128); the sidedef's sector number from the
   // lumps behind SIDEDEFS, 28 bytes past its end.
-  std::string text;
-  platform::Console console(&text);
-  InputWad wad(console, dir.File("in.wad"), false);
-  LumpName level{};
-  wad.LocateLevelLumps(level);
-  const LevelReader reader(wad, level, true);
+  const test::OpenLevel level(image);
+  const LevelReader& reader = level.reader();
   const wad::VertexRecord beyond = reader.Vertex(static_cast<std::uint16_t>(vertexCount));
   EXPECT_EQ(beyond.x, 0);
   EXPECT_EQ(beyond.y, 128);
-  const std::int32_t vertexes = wad.lumps().vertexes.pos;
-  const std::int32_t sidedefs = wad.lumps().sidedefs.pos;
+  const std::int32_t vertexes = level.wad().lumps().vertexes.pos;
+  const std::int32_t sidedefs = level.wad().lumps().sidedefs.pos;
   const std::size_t at = static_cast<std::size_t>(sidedefs) + 30 * sidedefCount + 28;
   ASSERT_GE(at, static_cast<std::size_t>(vertexes));
   EXPECT_EQ(reader.SidedefSector(static_cast<std::uint16_t>(sidedefCount)),
@@ -158,7 +135,7 @@ TEST(HostileWadTest, DirectoriesDevicesAndPipesAreRefused) {
 
 TEST(HostileWadTest, OutputInADirectoryThatDoesNotExist) {
   TempDir dir;
-  const Bytes good = TwoRooms([](LevelBuilder::Lumps&) {});
+  const Bytes good = TwoRooms([](RawLevel&) {});
   test::WriteFile(dir.File("in.wad"), good);
   const test::RunResult r = RunZyk({"in.wad", "nowhere/out.wad", "-nomap"}, dir.path());
   EXPECT_EQ(r.status, 1) << r.output;
@@ -178,7 +155,7 @@ test::RunResult RunWithoutWriteRight(const std::vector<std::string>& args, const
 
 TEST(HostileWadTest, ReadOnlyDirectoryIsRefusedBeforeAnyWork) {
   TempDir dir;
-  const Bytes good = TwoRooms([](LevelBuilder::Lumps&) {});
+  const Bytes good = TwoRooms([](RawLevel&) {});
   const std::string locked = dir.File("locked");
   std::filesystem::create_directory(locked);
   test::WriteFile(locked + "/in.wad", good);

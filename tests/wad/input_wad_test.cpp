@@ -11,11 +11,7 @@ using test::Bytes;
 using test::RunZyk;
 using test::TempDir;
 
-test::LevelBuilder TinyLevel() {
-  test::LevelBuilder level;
-  level.AddRoom(0, 0, 64, 64);
-  return level;
-}
+test::LevelBuilder TinyLevel() { return test::RowOfRooms(1); }
 
 bool Contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
@@ -53,22 +49,18 @@ struct BadWad {
 };
 
 Bytes WithHeader(Bytes wad, std::int32_t count, std::int32_t offset) {
-  Bytes header;
-  test::PutI32(header, count);
-  test::PutI32(header, offset);
-  std::copy(header.begin(), header.end(), wad.begin() + 4);
+  test::SetI32(wad, 4, count);
+  test::SetI32(wad, 8, offset);
   return wad;
 }
 
 TEST(InputWadTest, BadWadsEndTheRunWithAMessage) {
   TempDir dir;
-  test::WadBuilder good;
-  good.AddLevel("MAP01", TinyLevel());
-  const Bytes image = good.Build();
+  const Bytes image = test::OneLevelWad(TinyLevel());
   const std::string path = dir.File("bad.wad");
 
   test::WadBuilder noReject;
-  noReject.AddLevel("MAP01", TinyLevel(), -2);
+  noReject.AddLevel("MAP01", TinyLevel(), test::kNoReject);
   test::WadBuilder noMarker;
   noMarker.AddLump("THINGS", {});
   test::WadBuilder noSectors;
@@ -76,23 +68,15 @@ TEST(InputWadTest, BadWadsEndTheRunWithAMessage) {
   noSectors.AddLump("REJECT", {});
   test::WadBuilder emptySectors;
   {
-    const auto lumps = TinyLevel().Build();
-    emptySectors.AddLump("MAP01", {});
-    emptySectors.AddLump("LINEDEFS", lumps.linedefs);
-    emptySectors.AddLump("SIDEDEFS", lumps.sidedefs);
-    emptySectors.AddLump("VERTEXES", lumps.vertexes);
-    emptySectors.AddLump("SECTORS", {});
-    emptySectors.AddLump("REJECT", {});
+    test::RawLevel lumps = TinyLevel().Build();
+    lumps.sectors.clear();
+    emptySectors.AddLevel("MAP01", lumps);
   }
   Bytes lumpOutside = image;
   {
-    // The SECTORS entry is the ninth (index 8 after the marker at 0).
     const test::LumpView sectors = test::FindLump(image, "SECTORS");
     ASSERT_GE(sectors.size, 0);
-    const std::int32_t dirOffset = static_cast<std::int32_t>(image[8] | image[9] << 8 | image[10] << 16);
-    Bytes pos;
-    test::PutI32(pos, static_cast<std::int32_t>(image.size()) + 100);
-    std::copy(pos.begin(), pos.end(), lumpOutside.begin() + dirOffset + 16 * 8);
+    test::SetI32(lumpOutside, sectors.entry, static_cast<std::int32_t>(image.size()) + 100);
   }
 
   const BadWad cases[] = {
@@ -148,24 +132,11 @@ TEST(InputWadTest, LevelMarkersAreRecognisedByTheirLetters) {
 
 TEST(InputWadTest, LinedefsSizeNotAMultipleWarnsAndGoesOn) {
   TempDir dir;
-  const auto lumps = TinyLevel().Build();
-  Bytes linedefs = lumps.linedefs;
-  linedefs.resize(linedefs.size() + 7, 0xAB);
-  // The level with the lumps the size test reads; a HEXEN level (one with
-  // a BEHAVIOR lump) is measured in 16-byte records.
-  auto write = [&](const std::string& name, bool hexen) {
-    test::WadBuilder wad;
-    wad.AddLump("MAP01", {});
-    wad.AddLump("LINEDEFS", linedefs);
-    wad.AddLump("SIDEDEFS", lumps.sidedefs);
-    wad.AddLump("VERTEXES", lumps.vertexes);
-    wad.AddLump("SECTORS", lumps.sectors);
-    wad.AddLump("REJECT", Bytes(1, 0));
-    if (hexen) wad.AddLump("BEHAVIOR", Bytes(16, 0));
-    wad.Write(dir.File(name));
-  };
-  write("in.wad", false);
-  write("hexen.wad", true);
+  test::RawLevel lumps = TinyLevel().Build();
+  lumps.linedefs.resize(lumps.linedefs.size() + 7, 0xAB);
+  test::WadBuilder wad;
+  wad.AddLevel("MAP01", lumps);
+  wad.Write(dir.File("in.wad"));
   const test::RunResult r = RunZyk({"in.wad", "-nomap"}, dir.path());
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(Contains(r.output,
@@ -174,6 +145,12 @@ TEST(InputWadTest, LinedefsSizeNotAMultipleWarnsAndGoesOn) {
                        "Please use the -hexen option if it's a HEXEN wad.\n\r\r\n"
                        "Press any key to continue. (CTRL-C to stop)\r\n"))
       << r.output;
+  // The same LINEDEFS in a HEXEN level (one with a BEHAVIOR lump) are
+  // measured in 16-byte records.
+  lumps.hexen = true;
+  test::WadBuilder hexen;
+  hexen.AddLevel("MAP01", lumps);
+  hexen.Write(dir.File("hexen.wad"));
   const test::RunResult h = RunZyk({"hexen.wad", "-nomap"}, dir.path());
   EXPECT_TRUE(Contains(h.output,
                        "The size of the LINEDEF structure isn't a multiple of 16.\r\n"

@@ -20,17 +20,8 @@ using test::Bytes;
 using test::RunZyk;
 using test::TempDir;
 
-// A row of `n` rooms joined by openings.
-test::LevelBuilder RowOfRooms(int n) {
-  test::LevelBuilder level;
-  for (int i = 0; i < n; ++i) level.AddRoom(i * 64, 0, i * 64 + 64, 64);
-  return level;
-}
-
-std::int32_t I32(const Bytes& b, std::size_t at) {
-  return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
-                                   static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
+using test::GetI32;
+using test::RowOfRooms;
 
 // The table of -PERFECT -LENGTH 1: only the diagonal is visible.
 Bytes DiagonalTable(int n) {
@@ -95,26 +86,26 @@ void ExpectRelocated(const Bytes& before, const Bytes& after, std::int32_t neede
   const test::LumpView oldReject = test::FindLump(before, "REJECT", level);
   const std::int32_t delta = needed - oldReject.size;
   ASSERT_EQ(after.size(), before.size() + static_cast<std::size_t>(delta));
-  const std::int32_t count = I32(before, 4);
-  const std::int32_t oldDir = I32(before, 8);
-  const std::int32_t newDir = I32(after, 8);
+  const std::int32_t count = GetI32(before, 4);
+  const std::int32_t oldDir = GetI32(before, 8);
+  const std::int32_t newDir = GetI32(after, 8);
   EXPECT_EQ(newDir, oldDir >= oldReject.pos ? oldDir + delta : oldDir);
-  EXPECT_EQ(I32(after, 4), count);
+  EXPECT_EQ(GetI32(after, 4), count);
   for (std::int32_t i = 0; i < count; ++i) {
     const std::size_t o = static_cast<std::size_t>(oldDir) + 16 * static_cast<std::size_t>(i);
     const std::size_t n = static_cast<std::size_t>(newDir) + 16 * static_cast<std::size_t>(i);
     const std::string name(reinterpret_cast<const char*>(&before[o + 8]), 8);
-    const std::int32_t pos = I32(before, o);
-    const std::int32_t size = I32(before, o + 4);
+    const std::int32_t pos = GetI32(before, o);
+    const std::int32_t size = GetI32(before, o + 4);
     if (name == std::string("REJECT\0\0", 8) && pos == oldReject.pos) {
-      EXPECT_EQ(I32(after, n), pos);
-      EXPECT_EQ(I32(after, n + 4), needed);
+      EXPECT_EQ(GetI32(after, n), pos);
+      EXPECT_EQ(GetI32(after, n + 4), needed);
       continue;
     }
-    EXPECT_EQ(I32(after, n), pos >= oldReject.pos ? pos + delta : pos) << name;
-    EXPECT_EQ(I32(after, n + 4), size);
+    EXPECT_EQ(GetI32(after, n), pos >= oldReject.pos ? pos + delta : pos) << name;
+    EXPECT_EQ(GetI32(after, n + 4), size);
     // Every other lump's bytes are unchanged.
-    const std::int32_t newPos = I32(after, n);
+    const std::int32_t newPos = GetI32(after, n);
     EXPECT_TRUE(std::equal(before.begin() + pos, before.begin() + pos + size,
                            after.begin() + newPos))
         << name;
@@ -143,23 +134,9 @@ TEST(RejectWriterTest, DirectoryInFrontOfTheLumpKeepsItsOffset) {
   TempDir dir;
   test::WadBuilder wad;
   wad.AddLevel("MAP01", RowOfRooms(3), 0);
-  const Bytes atEnd = wad.Build();
-  // Move the directory to the front: header, directory, then the lumps.
-  const std::int32_t count = I32(atEnd, 4);
-  const std::int32_t dirOffset = I32(atEnd, 8);
-  const std::int32_t dirSize = 16 * count;
-  Bytes front(atEnd.begin(), atEnd.begin() + 12);
-  Bytes directory(atEnd.begin() + dirOffset, atEnd.end());
-  for (std::int32_t i = 0; i < count; ++i) {
-    Bytes pos;
-    test::PutI32(pos, I32(directory, 16 * i) + dirSize);
-    std::copy(pos.begin(), pos.end(), directory.begin() + 16 * i);
-  }
-  front.insert(front.end(), directory.begin(), directory.end());
-  front.insert(front.end(), atEnd.begin() + 12, atEnd.begin() + dirOffset);
-  Bytes header;
-  test::PutI32(header, 12);
-  std::copy(header.begin(), header.end(), front.begin() + 8);
+  wad.PutDirectoryFirst();
+  const Bytes front = wad.Build();
+  ASSERT_EQ(GetI32(front, 8), 12);
   test::WriteFile(dir.File("in.wad"), front);
   ASSERT_EQ(RunZyk({"in.wad", "out.wad", "-nomap"}, dir.path()).status, 0);
   ExpectRelocated(front, test::ReadFile(dir.File("out.wad")), 2);

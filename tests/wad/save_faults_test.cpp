@@ -38,10 +38,8 @@ constexpr SaveCase kSaveCases[] = {
 // A row of 40 rooms and a large lump behind the level, so that the save
 // takes long enough to be caught in the middle.
 Bytes BigWad(bool relocate, std::size_t padding) {
-  test::LevelBuilder level;
-  for (int i = 0; i < 40; ++i) level.AddRoom(i * 64, 0, i * 64 + 64, 64);
   test::WadBuilder wad;
-  wad.AddLevel("MAP01", level, relocate ? 0 : -1);
+  wad.AddLevel("MAP01", test::RowOfRooms(40), relocate ? 0 : test::kFittingReject);
   wad.AddLump("PADDING", Bytes(padding, 3));
   return wad.Build();
 }
