@@ -14,18 +14,12 @@ namespace {
 using zyk::test::Bytes;
 using zyk::test::LevelBuilder;
 using zyk::test::RawLevel;
+using zyk::test::RowOfRooms;
 using zyk::test::WadBuilder;
 
 void Write(const std::filesystem::path& dir, const std::string& name, const Bytes& data) {
   std::filesystem::create_directories(dir);
   zyk::test::WriteFile((dir / name).string(), data);
-}
-
-// A row of `n` rooms joined by openings.
-LevelBuilder Row(int n, int size = 64) {
-  LevelBuilder level;
-  for (int i = 0; i < n; ++i) level.AddRoom(i * size, 0, i * size + size, size);
-  return level;
 }
 
 // Two rooms and a corridor with a bend, a pillar, a closed door sector, a
@@ -69,11 +63,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path root = argv[1];
 
   {
-    WadBuilder one;
-    one.AddLevel("MAP01", Row(1));
-    Write(root / "wad", "one-room.wad", one.Build());
+    Write(root / "wad", "one-room.wad", zyk::test::OneLevelWad(RowOfRooms(1)));
     WadBuilder two;
-    two.AddLevel("E1M1", Row(3));
+    two.AddLevel("E1M1", RowOfRooms(3));
     two.AddLevel("E1M2", Mixed(), 0);
     Write(root / "wad", "two-levels.wad", two.Build("IWAD"));
     WadBuilder hexen;
@@ -81,25 +73,25 @@ int main(int argc, char** argv) {
     Write(root / "wad", "hexen.wad", hexen.Build());
     WadBuilder noReject;
     noReject.AddLump("MAPINFO", {});
-    noReject.AddLevel("MAP01", Row(2), -2);
+    noReject.AddLevel("MAP01", RowOfRooms(2), zyk::test::kNoReject);
     Write(root / "wad", "no-reject.wad", noReject.Build());
   }
 
-  Write(root / "model", "row.bin", ModelInput(Row(4), false));
+  Write(root / "model", "row.bin", ModelInput(RowOfRooms(4), false));
   Write(root / "model", "mixed.bin", ModelInput(Mixed(), false));
   Write(root / "model", "mixed-hexen.bin", ModelInput(Mixed(), true));
-  Write(root / "model", "far.bin", ModelInput(Row(3, 20000), false));
+  Write(root / "model", "far.bin", ModelInput(RowOfRooms(3, 20000), false));
 
-  // Linedef 3 + 3 i of the options target's level joins room i and room i + 1;
+  // Linedef 3 i + 2 of the options target's level joins room i and room i + 1;
   // linedef 25 names the sectors -1 and 99.
   const std::vector<std::pair<std::string, std::string>> options = {
       {"settings.rej", "# settings\r\nNOMAP\r\nPERFECT\r\nDOORS 2\r\nDISTANCE $200\r\n"
                        "LENGTH 5\r\nPREPROCESS 7\r\nPROCESS 3\r\nREPORT 2\r\n"},
       {"sectors.rej", "GROUP 1 2 3\r\nNODOORS (4, 5)\r\nEXCLUDE 0 6 7\r\nINCLUDE (1 2) 7\r\n"
                       "INV BA BLI 3 5 4\r\nSAFE 2 1\r\nBAND SAFE 7 3 4\r\nTRACE 0\r\n"},
-      {"lines.rej", "LINE 3\r\nLEFT 6\r\nRIGHT (9, 12)\r\nBLOCK 6 15\r\nONE 3 18\r\n"},
+      {"lines.rej", "LINE 2\r\nLEFT 5\r\nRIGHT (8, 11)\r\nBLOCK 5 14\r\nONE 2 17\r\n"},
       {"sections.rej", "E1M1\nNOM\nMAP01\nGROUP 0 1\nE1M2 # skipped\nG 2 3\nE1\nLEN 3\n"},
-      {"errors.rej", "BLOCK 25 3\r\nGROUP 1 99\r\n"},
+      {"errors.rej", "BLOCK 25 2\r\nGROUP 1 99\r\n"},
   };
   for (const auto& [name, text] : options) Write(root / "options", name, Text(text));
   return 0;

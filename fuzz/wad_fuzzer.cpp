@@ -2,30 +2,19 @@
 // location and loading of the level's lumps, fed whole WAD files.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
-#include "fuzz_file.h"
-#include "platform/console.h"
 #include "base/run_end.h"
-#include "wad/input_wad.h"
-#include "wad/level_reader.h"
+#include "support/level_loader.h"
 
 namespace {
 
 // Opens the WAD, searches for `level` (the first marker when empty), lists
-// and validates its lumps and loads them; an error stop is a normal end.
-void ReadLevel(const std::string& path, const char* level, bool doomFormat) {
-  std::string text;
-  zyk::platform::Console console(&text);
+// and validates its lumps and loads them in the level's format; an error
+// stop is a normal end.
+void ReadLevel(const zyk::test::Bytes& wad, const char* level) {
   try {
-    zyk::wad::InputWad wad(console, path, false);
-    zyk::wad::LumpName name{};
-    if (level != nullptr) {
-      name = zyk::wad::MakeLumpName(level);
-      wad.FindLevelMarker(name);
-    }
-    wad.LocateLevelLumps(name);
-    zyk::wad::LevelReader reader(wad, name, doomFormat);
+    const zyk::test::OpenLevel open(wad, level);
+    const zyk::wad::LevelReader& reader = open.reader();
     // Touch the last record of each lump and one far beyond, as the model
     // builder may.
     if (reader.SectorCount() > 0) {
@@ -42,10 +31,9 @@ void ReadLevel(const std::string& path, const char* level, bool doomFormat) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static zyk::fuzz::MemoryFile file;
-  file.Set(data, size);
-  ReadLevel(file.path(), nullptr, true);
-  ReadLevel(file.path(), "MAP01", true);
-  ReadLevel(file.path(), "E1M1", false);
+  const zyk::test::Bytes wad(data, data + size);
+  ReadLevel(wad, "");
+  ReadLevel(wad, "MAP01");
+  ReadLevel(wad, "E1M1");
   return 0;
 }
