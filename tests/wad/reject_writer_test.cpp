@@ -1,4 +1,6 @@
 // Saving the REJECT lump: in place, padded, relocated, into a copy, and safely.
+#include "wad/reject_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -8,10 +10,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <thread>
 
+#include "platform/byte_source.h"
+#include "platform/console.h"
 #include "support/temp_dir.h"
 #include "support/wad_builder.h"
+#include "wad/input_wad.h"
 
 namespace zyk::wad {
 namespace {
@@ -141,6 +148,43 @@ TEST(RejectWriterTest, DirectoryInFrontOfTheLumpKeepsItsOffset) {
   ASSERT_EQ(RunZyk({"in.wad", "out.wad", "-nomap"}, dir.path()).status, 0);
   ExpectRelocated(front, test::ReadFile(dir.File("out.wad")), 2);
   EXPECT_EQ(test::ReadFile(dir.File("in.wad")), front);
+}
+
+// A WAD in memory has no file the kernel could copy from: its bytes go
+// through the buffer, chunk by chunk. The saved file must be the one the
+// save from the WAD's file writes, with the old lump exact, larger or moved.
+TEST(RejectWriterTest, SavingFromMemoryWritesWhatSavingFromTheFileWrites) {
+  TempDir dir;
+  const Bytes table = DiagonalTable(100);
+  // Three chunks of the copy, with bytes that give away a misplaced one.
+  Bytes padding(3 << 20);
+  for (std::size_t i = 0; i < padding.size(); ++i) {
+    padding[i] = static_cast<std::uint8_t>(i * 7 + i / 4096);
+  }
+  for (const int rejectSize : {test::kFittingReject, 2000, 0}) {
+    test::WadBuilder wad;
+    wad.AddLevel("MAP01", RowOfRooms(100), rejectSize);
+    wad.AddLump("PADDING", padding);
+    const Bytes image = wad.Build();
+    test::WriteFile(dir.File("in.wad"), image);
+    std::string fileText;
+    std::string memoryText;
+    for (const bool memory : {false, true}) {
+      platform::Console console(memory ? &memoryText : &fileText);
+      std::optional<InputWad> input;
+      if (memory) {
+        input.emplace(console, std::make_unique<platform::MemoryBytes>(dir.File("in.wad"), image));
+      } else {
+        input.emplace(console, dir.File("in.wad"), false);
+      }
+      const LevelTable level{0, table};  // MAP01 is directory entry 0
+      SaveRejects(*input, dir.File(memory ? "memory.wad" : "file.wad"), {&level, 1}, console);
+    }
+    const Bytes saved = test::ReadFile(dir.File("memory.wad"));
+    EXPECT_EQ(saved, test::ReadFile(dir.File("file.wad"))) << "old REJECT " << rejectSize;
+    EXPECT_EQ(memoryText, fileText) << "old REJECT " << rejectSize;
+    if (rejectSize == 0) ExpectRelocated(image, saved, static_cast<std::int32_t>(table.size()));
+  }
 }
 
 TEST(RejectWriterTest, OutputCopyLeavesTheInputAlone) {
