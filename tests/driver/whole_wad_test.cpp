@@ -26,24 +26,14 @@ using test::TempDir;
 // The far ends of the two arms cannot see each other.
 test::LevelBuilder Corridor(int arm, int wallAt) {
   test::LevelBuilder level;
-  for (int i = 0; i < arm; ++i) level.AddRoom(100 * i, 0, 100 * i + 100, 50, {}, 0, i == 1 ? 0 : 128);
+  for (int i = 0; i < arm; ++i) level.AddRoom(100 * i, 0, 100 * i + 100, 50);
+  level.CloseSector(1);
   const int x = 100 * arm;
   level.AddRoom(x, 0, x + 50, 50);
   level.AddRoom(x, 50, x + 50, 150);
   level.AddRoom(x, 150, x + 50, 250);
   level.AddInnerWall(0, {wallAt, 10}, {wallAt, 40});
   return level;
-}
-
-// The REJECT lump after `marker` as rows of '0' and '1'.
-std::string RejectRowsOf(const Bytes& wad, const std::string& marker, int sectors) {
-  const test::LumpView reject = test::FindLump(wad, "REJECT", marker);
-  std::string rows;
-  for (int k = 0; k < sectors * sectors; ++k) {
-    if (k > 0 && k % sectors == 0) rows += ' ';
-    rows += (wad[static_cast<std::size_t>(reject.pos + k / 8)] >> (k % 8)) & 1 ? '1' : '0';
-  }
-  return rows;
 }
 
 // Three levels: MAP01 with a REJECT of the right size, MAP02 with none of
@@ -208,15 +198,12 @@ TEST(WholeWadTest, ErrorsAndWarningsGoToStandardError) {
                              "\r\nThe levels in this file: MAP01 MAP02 MAP03\r\n");
   EXPECT_TRUE(test::ReadFile(dir.File("in.wad")) == test::ReadFile(dir.File("in.wad")));
   // A linedef without a right sidedef warns; the warning names its level.
+  test::RawLevel broken = Corridor(2, 40).Build();
+  broken.linedefs[10] = broken.linedefs[11] = 0xFF;  // the first line's right sidedef
   test::WadBuilder wad;
   wad.AddLevel("E1M1", Corridor(2, 40));
-  wad.AddLevel("E1M2", Corridor(2, 40));
+  wad.AddLevel("E1M2", broken);
   wad.Write(dir.File("warn.wad"));
-  Bytes bytes = test::ReadFile(dir.File("warn.wad"));
-  const test::LumpView linedefs = test::FindLump(bytes, "LINEDEFS", "E1M2");
-  bytes[static_cast<std::size_t>(linedefs.pos) + 10] = 0xFF;  // the first line's right sidedef
-  bytes[static_cast<std::size_t>(linedefs.pos) + 11] = 0xFF;
-  test::WriteFile(dir.File("warn.wad"), bytes);
   const SplitRun warned = RunSplit({"warn.wad", "-all"}, dir);
   EXPECT_EQ(warned.status, 0) << warned.err;
   EXPECT_NE(warned.err.find("E1M2: Warning: No right sidedef in linedef #0\n"), std::string::npos)
@@ -228,16 +215,15 @@ TEST(WholeWadTest, ErrorsAndWarningsGoToStandardError) {
 TEST(WholeWadTest, TheLinedefFormatComesFromTheLevel) {
   TempDir dir;
   test::WadBuilder wad;
-  wad.AddLevel("MAP01", Corridor(2, 40), -1, /*hexen=*/true);
-  wad.AddLump("BEHAVIOR", Bytes(16, 0));
+  wad.AddLevel("MAP01", Corridor(2, 40), test::kFittingReject, /*hexen=*/true);  // with BEHAVIOR
   wad.AddLevel("MAP02", Corridor(2, 40));
   wad.Write(dir.File("in.wad"));
   const SplitRun r = RunSplit({"in.wad", "-all", "-perfect"}, dir);
   ASSERT_EQ(r.status, 0) << r.err;
   // Read in the right format, the two levels are the same rooms.
   const Bytes out = test::ReadFile(dir.File("in.wad"));
-  EXPECT_EQ(RejectRowsOf(out, "MAP01", 5), RejectRowsOf(out, "MAP02", 5));
-  EXPECT_NE(RejectRowsOf(out, "MAP01", 5).find('1'), std::string::npos);
+  EXPECT_EQ(test::RejectRows(out, 5, "MAP01"), test::RejectRows(out, 5, "MAP02"));
+  EXPECT_NE(test::RejectRows(out, 5, "MAP01").find('1'), std::string::npos);
   for (const char* hexen : {"-hexen", "-h"}) {
     const SplitRun doom = RunSplit({"in.wad", "-map02", hexen}, dir);
     EXPECT_EQ(doom.status, 1) << hexen;

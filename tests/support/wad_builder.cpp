@@ -284,8 +284,8 @@ LumpView FindLump(const Bytes& wad, const std::string& name, const std::string& 
   return {};
 }
 
-std::string RejectRows(const Bytes& wad, int sectors) {
-  const LumpView reject = FindLump(wad, "REJECT");
+std::string RejectRows(const Bytes& wad, int sectors, const std::string& marker) {
+  const LumpView reject = FindLump(wad, "REJECT", marker);
   std::string rows;
   for (int f = 0; f < sectors; ++f) {
     if (f != 0) rows += ' ';

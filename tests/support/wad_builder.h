@@ -158,8 +158,9 @@ struct LumpView {
 };
 LumpView FindLump(const Bytes& wad, const std::string& name, const std::string& marker = "");
 
-// The REJECT lump of a WAD image with `sectors` sectors as text: one row of
-// '0'/'1' per viewing sector, rows separated by spaces.
-std::string RejectRows(const Bytes& wad, int sectors);
+// The REJECT lump of a WAD image (the first after `marker`, or the first
+// at all when marker is empty) of a level with `sectors` sectors as text:
+// one row of '0'/'1' per viewing sector, rows separated by spaces.
+std::string RejectRows(const Bytes& wad, int sectors, const std::string& marker = "");
 
 }  // namespace zyk::test
