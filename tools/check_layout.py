@@ -2,7 +2,10 @@
 """Checks the shape of src/: layers include only downwards, files and functions stay short.
 
 Usage: tools/check_layout.py [--only RULES] [SRC_DIR]   (default: the src/ beside this script)
+       tools/check_layout.py --self-test
   RULES: a comma-separated list of includes, files, functions (default: all three)
+  --self-test: checks a small tree with one breach of each rule and fails unless all
+  three are found.
 
 Exit status 0 when every rule holds, 1 with one line per breach otherwise:
   - a file in src/<layer>/ includes a project header of a higher layer
@@ -99,41 +102,71 @@ def long_functions(path, lines):
     return found
 
 
+def check(src, rules):
+    """The breaches of `rules` in the tree `src`, one line each."""
+    problems = []
+    for root, _, files in os.walk(src):
+        for name in sorted(files):
+            if name.endswith((".h", ".cpp")):
+                problems += check_file(src, os.path.join(root, name), rules)
+    return problems
+
+
+def check_file(src, path, rules):
+    problems = []
+    rel = os.path.relpath(path, src)
+    layer = rel.split(os.sep)[0] if os.sep in rel else None
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    if "files" in rules and len(lines) > MAX_FILE_LINES:
+        problems.append(f"{rel}: {len(lines)} lines (at most {MAX_FILE_LINES})")
+    if layer is not None and layer not in LAYERS:
+        return problems + [f"{rel}: folder {layer}/ is not a known layer"]
+    own = LAYERS.index(layer) if layer else len(LAYERS)
+    for number, line in enumerate(lines, 1):
+        m = INCLUDE.match(line)
+        if "includes" in rules and m and m.group(1) in LAYERS and LAYERS.index(m.group(1)) > own:
+            problems.append(f"{rel}:{number}: includes {m.group(1)}/, a higher layer")
+    if "functions" in rules:
+        for start, length in long_functions(path, lines):
+            problems.append(
+                f"{rel}:{start}: function of {length} lines (at most {MAX_FUNCTION_LINES})")
+    return problems
+
+
+def self_test():
+    """0 when a tree with one breach of each rule yields exactly those three."""
+    import tempfile
+    with tempfile.TemporaryDirectory() as src:
+        os.makedirs(os.path.join(src, "sight"))
+        os.makedirs(os.path.join(src, "display"))
+        with open(os.path.join(src, "sight", "up.h"), "w") as f:
+            f.write('#include "display/view.h"\n#include "model/map.h"\n')
+        with open(os.path.join(src, "display", "long.cpp"), "w") as f:
+            f.write("int Long() {\n" + "  ++x;\n" * 61 + "}\n" + "\n" * 340)
+        found = check(src, {"includes", "files", "functions"})
+    expected = ["sight/up.h:1: includes display/, a higher layer",
+                "display/long.cpp: 403 lines (at most 400)",
+                "display/long.cpp:1: function of 61 lines (at most 60)"]
+    if sorted(found) != sorted(expected):
+        print("self-test failed; found:\n  " + "\n  ".join(found))
+        return 1
+    return 0
+
+
 def main():
     args = sys.argv[1:]
+    if args == ["--self-test"]:
+        return self_test()
     rules = {"includes", "files", "functions"}
     if len(args) >= 2 and args[0] == "--only":
         rules = set(args[1].split(","))
         args = args[2:]
     src = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "src")
     src = os.path.normpath(src)
-    problems = []
-    for root, _, files in os.walk(src):
-        for name in sorted(files):
-            if not name.endswith((".h", ".cpp")):
-                continue
-            path = os.path.join(root, name)
-            rel = os.path.relpath(path, src)
-            layer = rel.split(os.sep)[0] if os.sep in rel else None
-            with open(path, encoding="utf-8") as f:
-                lines = f.read().split("\n")
-            if lines and lines[-1] == "":
-                lines.pop()
-            if "files" in rules and len(lines) > MAX_FILE_LINES:
-                problems.append(f"{rel}: {len(lines)} lines (at most {MAX_FILE_LINES})")
-            if layer is not None and layer not in LAYERS:
-                problems.append(f"{rel}: folder {layer}/ is not a known layer")
-                continue
-            own = LAYERS.index(layer) if layer else len(LAYERS)
-            for number, line in enumerate(lines, 1):
-                m = INCLUDE.match(line)
-                if "includes" not in rules or not m or m.group(1) not in LAYERS:
-                    continue
-                if LAYERS.index(m.group(1)) > own:
-                    problems.append(f"{rel}:{number}: includes {m.group(1)}/, a higher layer")
-            for start, length in long_functions(path, lines) if "functions" in rules else []:
-                problems.append(
-                    f"{rel}:{start}: function of {length} lines (at most {MAX_FUNCTION_LINES})")
+    problems = check(src, rules)
     for p in problems:
         print(p)
     return 1 if problems else 0
