@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -99,7 +99,8 @@ void CheckLevel(const zyk::bench::LevelData& level, long segments, std::mt19937_
     const bool leftOk = l.leftSector >= 0 && l.leftSector < n;
     if (rightOk) locator.Add(p1, p2, l.rightSector);
     if (leftOk) locator.Add(p2, p1, l.leftSector);
-    const FinePoint f1{l.x1 * kFineScale, l.y1 * kFineScale}, f2{l.x2 * kFineScale, l.y2 * kFineScale};
+    const FinePoint f1{l.x1 * kFineScale, l.y1 * kFineScale},
+        f2{l.x2 * kFineScale, l.y2 * kFineScale};
     const bool twoSided = l.rightSector >= 0 && l.leftSector >= 0 && (l.flags & 4) != 0;
     if (!twoSided) {
       blocking.push_back({f1, f2});
@@ -179,13 +180,14 @@ void CheckLevel(const zyk::bench::LevelData& level, long segments, std::mt19937_
         const FinePoint& p = way == 0 ? a : b;
         const FinePoint& q = way == 0 ? b : a;
         std::printf("  violation: %d -> %d rejected; witness (%.3f, %.3f) to (%.3f, %.3f)\n", from,
-                    to, static_cast<double>(p.x) / kFineScale, static_cast<double>(p.y) / kFineScale,
-                    static_cast<double>(q.x) / kFineScale, static_cast<double>(q.y) / kFineScale);
+                    to, static_cast<double>(p.x) / kFineScale,
+                    static_cast<double>(p.y) / kFineScale, static_cast<double>(q.x) / kFineScale,
+                    static_cast<double>(q.y) / kFineScale);
       }
     }
   }
-  std::printf("%-6s sectors %5d  segments %7ld  clear %7ld  violations %ld\n", level.name.c_str(), n,
-              tried, clear, violations);
+  std::printf("%-6s sectors %5d  segments %7ld  clear %7ld  violations %ld\n", level.name.c_str(),
+              n, tried, clear, violations);
   std::fflush(stdout);
   ++totals.levels;
   totals.segments += tried;
@@ -219,7 +221,9 @@ int main(int argc, char** argv) {
     }
   }
   if (wads.empty()) {
-    std::fprintf(stderr, "usage: zyk_reject_check [--list] [--segments N] [--seed S] [--level NAME] WAD...\n");
+    std::fprintf(
+        stderr,
+        "usage: zyk_reject_check [--list] [--segments N] [--seed S] [--level NAME] WAD...\n");
     return 2;
   }
   Totals totals;

@@ -85,10 +85,12 @@ int main(int argc, char** argv) {
   // Linedef 3 i + 2 of the options target's level joins room i and room i + 1;
   // linedef 25 names the sectors -1 and 99.
   const std::vector<std::pair<std::string, std::string>> options = {
-      {"settings.rej", "# settings\r\nNOMAP\r\nPERFECT\r\nDOORS 2\r\nDISTANCE $200\r\n"
-                       "LENGTH 5\r\nPREPROCESS 7\r\nPROCESS 3\r\nREPORT 2\r\n"},
-      {"sectors.rej", "GROUP 1 2 3\r\nNODOORS (4, 5)\r\nEXCLUDE 0 6 7\r\nINCLUDE (1 2) 7\r\n"
-                      "INV BA BLI 3 5 4\r\nSAFE 2 1\r\nBAND SAFE 7 3 4\r\nTRACE 0\r\n"},
+      {"settings.rej",
+       "# settings\r\nNOMAP\r\nPERFECT\r\nDOORS 2\r\nDISTANCE $200\r\n"
+       "LENGTH 5\r\nPREPROCESS 7\r\nPROCESS 3\r\nREPORT 2\r\n"},
+      {"sectors.rej",
+       "GROUP 1 2 3\r\nNODOORS (4, 5)\r\nEXCLUDE 0 6 7\r\nINCLUDE (1 2) 7\r\n"
+       "INV BA BLI 3 5 4\r\nSAFE 2 1\r\nBAND SAFE 7 3 4\r\nTRACE 0\r\n"},
       {"lines.rej", "LINE 2\r\nLEFT 5\r\nRIGHT (8, 11)\r\nBLOCK 5 14\r\nONE 2 17\r\n"},
       {"sections.rej", "E1M1\nNOM\nMAP01\nGROUP 0 1\nE1M2 # skipped\nG 2 3\nE1\nLEN 3\n"},
       {"errors.rej", "BLOCK 25 2\r\nGROUP 1 99\r\n"},

@@ -9,9 +9,9 @@ namespace zyk {
 
 // Exit status of the process. Errors must not look like success to scripts.
 enum class ExitStatus : int {
-  kSuccess = 0,  // a finished run, or the usage text
-  kFailure = 1,  // every error stop
-  kUnsafe = 2,   // a check (-CHECK) found pairs the existing table wrongly rejects
+  kSuccess = 0,    // a finished run, or the usage text
+  kFailure = 1,    // every error stop
+  kUnsafe = 2,     // a check (-CHECK) found pairs the existing table wrongly rejects
   kStopped = 130,  // stopped by Ctrl-C (128 + SIGINT, as shells report it)
 };
 

@@ -50,7 +50,8 @@ std::string LevelLine(const LevelFigures& level) {
                      " sectors" + PadLeft(GroupedNumber(rejected), 14) + " rejected" +
                      PadLeft(Percent(rejected, Pairs(level)), 8);
   if (level.warnings > 0) {
-    line += "   " + std::to_string(level.warnings) + (level.warnings == 1 ? " warning" : " warnings");
+    line +=
+        "   " + std::to_string(level.warnings) + (level.warnings == 1 ? " warning" : " warnings");
   }
   return line + PadLeft(Format("%.2f s", level.seconds), 11) + "\n";
 }
@@ -64,8 +65,8 @@ std::string TotalLine(const std::vector<LevelFigures>& levels, double seconds,
     rejected += Pairs(level) - level.visiblePairs;
   }
   return std::to_string(levels.size()) + (levels.size() == 1 ? " level   " : " levels   ") +
-         Percent(rejected, pairs) + " rejected   " + Format("%.2f s", seconds) + "   saved: " +
-         saved + "\n";
+         Percent(rejected, pairs) + " rejected   " + Format("%.2f s", seconds) +
+         "   saved: " + saved + "\n";
 }
 
 }  // namespace zyk::display

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "display/canvas.h"
 #include "model/line_node.h"
 #include "model/map_point.h"
 #include "model/sector_table.h"
-#include "display/canvas.h"
 #include "sight/view_node.h"
 
 namespace zyk::platform {

@@ -24,7 +24,8 @@ void WritePostProcessingBar(platform::Console& console, std::int32_t sectorsSize
     return;
   }
   console.ClearScreen();
-  console.Write("Post processing [" + text::Spaces(sectorsSize / 1300 + 1) + "]\rPost processing [");
+  console.Write("Post processing [" + text::Spaces(sectorsSize / 1300 + 1) +
+                "]\rPost processing [");
 }
 
 void EndPostProcessingBar(platform::Console& console) {
@@ -53,7 +54,8 @@ void WriteClosingOutput(platform::Console& console, std::int32_t sectorCount,
   console.WriteResult("Number of 1's set in the reject map: ");
   console.PrintResultLine(text::NumberText(RejectedPairCount(sectorCount, visiblePairs)));
   console.PrintResultLine("");
-  console.WriteResult("Efficiency: " + text::NumberText(Efficiency(sectorCount, visiblePairs)) + "%\n\r");
+  console.WriteResult("Efficiency: " + text::NumberText(Efficiency(sectorCount, visiblePairs)) +
+                      "%\n\r");
   console.PrintResultLine("");
   console.Flush();
 }

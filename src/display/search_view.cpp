@@ -85,8 +85,8 @@ void TraceView::TraceCandidateDone(model::MapPoint p1, model::MapPoint p2) {
 }
 
 void TraceView::DrawCandidate(const sight::ViewNode* left, const sight::ViewNode* right,
-                              const sight::Window& window, model::MapPoint p1,
-                              model::MapPoint p2, int chainColour, int windowColour) {
+                              const sight::Window& window, model::MapPoint p1, model::MapPoint p2,
+                              int chainColour, int windowColour) {
   // The chains with their lines to the portal's ends, then the window's
   // extreme sight lines.
   display_.SetDrawColour(chainColour);

@@ -51,8 +51,7 @@ class TraceView final : public sight::SweepObserver {
   void TraceFirstStep(model::MapPoint a, model::MapPoint b, model::MapPoint q1,
                       model::MapPoint q2) override;
   void TraceCandidate(const sight::ViewNode* left, const sight::ViewNode* right,
-                      const sight::Window& window, model::MapPoint p1,
-                      model::MapPoint p2) override;
+                      const sight::Window& window, model::MapPoint p1, model::MapPoint p2) override;
   void TraceCandidateDone(model::MapPoint p1, model::MapPoint p2) override;
 
  private:

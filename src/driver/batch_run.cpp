@@ -11,13 +11,13 @@
 #include "base/run_end.h"
 #include "base/stop_flag.h"
 #include "display/batch_lines.h"
-#include "platform/files.h"
-#include "driver/help_board.h"
-#include "driver/level_outcome.h"
 #include "display/check_lines.h"
+#include "driver/help_board.h"
 #include "driver/level_check.h"
+#include "driver/level_outcome.h"
 #include "driver/level_work.h"
 #include "driver/picture_step.h"
+#include "platform/files.h"
 #include "platform/threads.h"
 #include "reject/report_file.h"
 #include "reject/self_referencing.h"
@@ -292,7 +292,8 @@ bool Batch::AwaitLevel(const LevelOutcome& outcome) {
 
 void Batch::Save(wad::InputWad& wad) {
   std::vector<wad::LevelTable> tables;
-  for (const LevelOutcome& outcome : outcomes_) tables.push_back({outcome.marker.entry, outcome.table});
+  for (const LevelOutcome& outcome : outcomes_)
+    tables.push_back({outcome.marker.entry, outcome.table});
   // The save's notes (a REJECT lump relocated) are not told for each level.
   std::string notes;
   platform::Console quiet(&notes, &notes);

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "base/run_end.h"
 #include "base/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "base/run_end.h"
 
 namespace zyk::driver {
 
@@ -22,10 +22,14 @@ enum class NumberOption { kPreprocess, kDoor, kDistance, kLength };
 
 const char* NumberOptionName(NumberOption option) {
   switch (option) {
-    case NumberOption::kPreprocess: return "-PREPROCESS";
-    case NumberOption::kDoor: return "-DOOR";
-    case NumberOption::kDistance: return "-DISTANCE";
-    case NumberOption::kLength: return "-LENGTH";
+    case NumberOption::kPreprocess:
+      return "-PREPROCESS";
+    case NumberOption::kDoor:
+      return "-DOOR";
+    case NumberOption::kDistance:
+      return "-DISTANCE";
+    case NumberOption::kLength:
+      return "-LENGTH";
   }
   return "";
 }
@@ -85,12 +89,16 @@ class Parser {
     const std::size_t n = s.size();
     if (n < 2) throw CommandLineError(s, "is too short.");
     switch (s[1]) {
-      case 'A': return Keyword(s, "-ALL", [&] { settings_.allLevels = true; });
-      case 'C': return Keyword(s, "-CHECK", [&] { settings_.check = true; });
-      case 'Q': return Keyword(s, "-QUIET", [&] { settings_.quiet = true; });
+      case 'A':
+        return Keyword(s, "-ALL", [&] { settings_.allLevels = true; });
+      case 'C':
+        return Keyword(s, "-CHECK", [&] { settings_.check = true; });
+      case 'Q':
+        return Keyword(s, "-QUIET", [&] { settings_.quiet = true; });
       case 'P':
         if (n < 3) throw CommandLineError(s, "is too short.");
-        if (s[2] == 'R') return Keyword(s, "-PREPROCESS", [&] { Number(NumberOption::kPreprocess); });
+        if (s[2] == 'R')
+          return Keyword(s, "-PREPROCESS", [&] { Number(NumberOption::kPreprocess); });
         if (s[2] == 'E') return Keyword(s, "-PERFECT", [&] { settings_.perfect = true; });
         if (s[2] == 'I') return Keyword(s, "-PICTURE", [&] { PictureFile(); });
         throw CommandLineError(s, "is not understood");
@@ -99,8 +107,10 @@ class Parser {
         if (s[2] == 'O') return Keyword(s, "-DOOR", [&] { Number(NumberOption::kDoor); });
         if (s[2] == 'I') return Keyword(s, "-DISTANCE", [&] { Number(NumberOption::kDistance); });
         throw CommandLineError(s, "is not understood");
-      case 'N': return Keyword(s, "-NOMAP", [&] { settings_.noMap = true; });
-      case 'L': return Keyword(s, "-LENGTH", [&] { Number(NumberOption::kLength); });
+      case 'N':
+        return Keyword(s, "-NOMAP", [&] { settings_.noMap = true; });
+      case 'L':
+        return Keyword(s, "-LENGTH", [&] { Number(NumberOption::kLength); });
       case 'H':
         return Keyword(s, "-HEXEN", [&] {
           console_.PrintLine("This WAD is processed like a HEXEN wad!");
@@ -199,7 +209,8 @@ class Parser {
   static std::string WithExtension(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::size_t dot = path.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
     return hasExtension ? path : path + ".WAD";
   }
 

@@ -10,8 +10,8 @@
 
 namespace zyk::driver {
 
-LevelWork::LevelWork(const RunSettings& settings, const wad::LevelMarker& level,
-                     wad::InputWad& wad, platform::Console& console, platform::Keyboard* keyboard)
+LevelWork::LevelWork(const RunSettings& settings, const wad::LevelMarker& level, wad::InputWad& wad,
+                     platform::Console& console, platform::Keyboard* keyboard)
     : settings_(settings), level_(level), wad_(wad), console_(console), keyboard_(keyboard) {
   settings_.levelName = level.name;
 }

@@ -1,4 +1,5 @@
-// The start of every run: the command line, the levels, and the one place where a run's end becomes its text and status.
+// The start of every run: the command line, the levels, and the one place where a run's end becomes
+// its text and status.
 #include "driver/run.h"
 
 #include <new>

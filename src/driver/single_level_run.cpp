@@ -5,11 +5,11 @@
 
 #include "base/run_end.h"
 #include "base/stop_flag.h"
+#include "display/check_lines.h"
 #include "display/map_display.h"
 #include "display/progress.h"
 #include "display/search_view.h"
 #include "driver/key_watch.h"
-#include "display/check_lines.h"
 #include "driver/level_check.h"
 #include "driver/level_work.h"
 #include "driver/picture_step.h"

@@ -120,8 +120,7 @@ std::unique_ptr<SectorTable> BuildSectorTable(const wad::LevelReader& level,
   return sectors;
 }
 
-bool ReadLinedefs(SectorTable& sectors, const wad::LevelReader& level,
-                  platform::Console& console) {
+bool ReadLinedefs(SectorTable& sectors, const wad::LevelReader& level, platform::Console& console) {
   return LinedefPass(sectors, level, console).Run();
 }
 

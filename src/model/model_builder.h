@@ -24,7 +24,6 @@ std::unique_ptr<SectorTable> BuildSectorTable(const wad::LevelReader& level,
 // twin portals of the sectors on its sides, and widens the map extents.
 // Malformed linedefs are dropped, some with a warning. Returns true when a
 // warning was printed.
-bool ReadLinedefs(SectorTable& sectors, const wad::LevelReader& level,
-                  platform::Console& console);
+bool ReadLinedefs(SectorTable& sectors, const wad::LevelReader& level, platform::Console& console);
 
 }  // namespace zyk::model

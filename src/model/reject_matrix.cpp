@@ -5,9 +5,10 @@ namespace zyk::model {
 
 RejectMatrix::RejectMatrix(std::int32_t sectorCount)
     : n_(sectorCount),
-      bytes_((static_cast<std::uint64_t>(sectorCount) * static_cast<std::uint64_t>(sectorCount) +
-              7) / 8,
-             0xFF) {}
+      bytes_(
+          (static_cast<std::uint64_t>(sectorCount) * static_cast<std::uint64_t>(sectorCount) + 7) /
+              8,
+          0xFF) {}
 
 void RejectMatrix::ClearRejected(std::int32_t from, std::int32_t to) {
   const std::uint64_t k = Index(from, to);

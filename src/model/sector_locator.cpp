@@ -7,13 +7,14 @@
 namespace zyk::model {
 
 void SectorLocator::Add(model::MapPoint p1, model::MapPoint p2, std::int32_t rightSector) {
-  lines_.push_back({p1.x * kFineScale, p1.y * kFineScale, p2.x * kFineScale, p2.y * kFineScale,
-                    rightSector});
+  lines_.push_back(
+      {p1.x * kFineScale, p1.y * kFineScale, p2.x * kFineScale, p2.y * kFineScale, rightSector});
 }
 
 void SectorLocator::AddSectorLines(const model::SectorTable& sectors) {
   for (std::int32_t s = 0; s < sectors.Count(); ++s) {
-    for (const model::LineNode* n = sectors[s].walls; n != nullptr; n = n->next) Add(n->p1, n->p2, s);
+    for (const model::LineNode* n = sectors[s].walls; n != nullptr; n = n->next)
+      Add(n->p1, n->p2, s);
   }
 }
 
@@ -29,12 +30,12 @@ std::int32_t SectorLocator::Locate(FinePoint p) const {
     const std::int64_t lo = up ? l.y1 : l.y2, hi = up ? l.y2 : l.y1;
     if (p.y < lo || p.y > hi || lo == hi) continue;
     const std::int64_t side = (l.x2 - l.x1) * (p.y - l.y1) - (l.y2 - l.y1) * (p.x - l.x1);
-    if (side == 0) return -2;  // p on the line (or its extension within the y-range)
+    if (side == 0) return -2;               // p on the line (or its extension within the y-range)
     if (p.y == lo || p.y == hi) return -2;  // the ray meets a vertex
     // Crossing at x = x1 + (p.y - y1)(x2 - x1)/(y2 - y1); distance t = x - p.x.
     std::int64_t den = l.y2 - l.y1;
-    __int128 num = static_cast<__int128>(l.x1 - p.x) * den +
-                   static_cast<__int128>(p.y - l.y1) * (l.x2 - l.x1);
+    __int128 num =
+        static_cast<__int128>(l.x1 - p.x) * den + static_cast<__int128>(p.y - l.y1) * (l.x2 - l.x1);
     if (den < 0) {
       den = -den;
       num = -num;
@@ -56,7 +57,8 @@ std::int32_t SectorLocator::Locate(FinePoint p) const {
 FinePoint SectorLocator::Beside(model::MapPoint a, model::MapPoint b, bool right) {
   const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
   const std::int64_t span = std::max(std::llabs(dx), std::llabs(dy));
-  FinePoint p{(std::int64_t{a.x} + b.x) * kFineScale / 2, (std::int64_t{a.y} + b.y) * kFineScale / 2};
+  FinePoint p{(std::int64_t{a.x} + b.x) * kFineScale / 2,
+              (std::int64_t{a.y} + b.y) * kFineScale / 2};
   if (span != 0) {
     // The right-hand normal (dy, -dx), scaled so its larger part is 1/8 unit.
     const std::int64_t sign = right ? 1 : -1;

@@ -39,9 +39,7 @@ class BlockedLines {
  public:
   explicit BlockedLines(std::int32_t sectorCount) : lists_(sectorCount) {}
 
-  void Push(std::int32_t sector, MapPoint p1, MapPoint p2) {
-    lists_[sector].push_back({p1, p2});
-  }
+  void Push(std::int32_t sector, MapPoint p1, MapPoint p2) { lists_[sector].push_back({p1, p2}); }
   // Removes the newest line of the sector's list (the head).
   void PopHead(std::int32_t sector) { lists_[sector].pop_back(); }
   bool Empty(std::int32_t sector) const { return lists_[sector].empty(); }

@@ -22,8 +22,8 @@ bool Closes(const SectorTable& sectors, const RuleLine& line) {
 
 }  // namespace
 
-bool ApplySightRules(const SectorTable& sectors, const std::vector<SightRule>& rules,
-                     MapPoint p1, MapPoint p2, BlockedLines& blocked) {
+bool ApplySightRules(const SectorTable& sectors, const std::vector<SightRule>& rules, MapPoint p1,
+                     MapPoint p2, BlockedLines& blocked) {
   bool matched = false;
   for (const SightRule& rule : rules) {
     if (!KeyMatches(rule, p1, p2)) continue;

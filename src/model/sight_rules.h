@@ -15,8 +15,8 @@ namespace zyk::model {
 // before lineB, in rule order. A side whose line is absent, or is no longer
 // a portal of its sector (looked up by its ends now), closes nothing.
 // Returns true when at least one rule matched.
-bool ApplySightRules(const SectorTable& sectors, const std::vector<SightRule>& rules,
-                     MapPoint p1, MapPoint p2, BlockedLines& blocked);
+bool ApplySightRules(const SectorTable& sectors, const std::vector<SightRule>& rules, MapPoint p1,
+                     MapPoint p2, BlockedLines& blocked);
 
 // True when `sector`'s list in `blocked` holds the line p1->p2; a reversed
 // line does not count.

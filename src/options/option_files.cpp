@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "base/run_end.h"
 #include "options/option_reader.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "base/run_end.h"
 
 namespace zyk::options {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/run_settings.h"
-#include "model/sector_table.h"
 #include "model/reject_matrix.h"
+#include "model/sector_table.h"
 #include "wad/level_reader.h"
 
 namespace zyk::platform {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/run_end.h"
 #include "options/option_files.h"
 #include "options/scanner.h"
-#include "base/run_end.h"
 
 namespace zyk::options {
 

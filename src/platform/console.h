@@ -1,4 +1,5 @@
-// Console output with exact bytes: the run's text on standard output, errors and warnings on standard error.
+// Console output with exact bytes: the run's text on standard output, errors and warnings on
+// standard error.
 #pragma once
 
 #include <chrono>

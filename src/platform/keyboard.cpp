@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <chrono>
 
-#include "platform/console.h"
 #include "base/run_end.h"
+#include "platform/console.h"
 
 namespace zyk::platform {
 

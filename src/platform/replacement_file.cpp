@@ -5,14 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 
-#include "platform/files.h"
 #include "base/run_end.h"
+#include "platform/files.h"
 
 namespace zyk::platform {
 
@@ -48,7 +48,9 @@ std::string UniqueName(const std::string& dir, const std::string& target) {
 }  // namespace
 
 ReplacementFile::ReplacementFile(std::string target)
-    : target_(std::move(target)), replaced_(FileBehindLinks(target_)), dir_(DirectoryOf(replaced_)) {
+    : target_(std::move(target)),
+      replaced_(FileBehindLinks(target_)),
+      dir_(DirectoryOf(replaced_)) {
 #ifdef O_TMPFILE
   fd_ = ::open(dir_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   anonymous_ = fd_ >= 0;
@@ -83,7 +85,8 @@ void ReplacementFile::WriteAt(std::int64_t pos, const void* data, std::size_t n)
   const auto* bytes = static_cast<const unsigned char*>(data);
   std::size_t done = 0;
   while (done < n) {
-    const ssize_t put = ::pwrite(fd_, bytes + done, n - done, pos + static_cast<std::int64_t>(done));
+    const ssize_t put =
+        ::pwrite(fd_, bytes + done, n - done, pos + static_cast<std::int64_t>(done));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       if (put == 0) errno = ENOSPC;

@@ -123,8 +123,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, const std::uint8_
   if (impl->window == nullptr) return nullptr;
   // SDL only reads the pixels (blits from this surface), so casting away
   // const is safe.
-  impl->image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), width,
-                                                   height, 8, width, SDL_PIXELFORMAT_INDEX8);
+  impl->image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), width, height,
+                                                   8, width, SDL_PIXELFORMAT_INDEX8);
   if (impl->image == nullptr) return nullptr;
   SDL_Color colours[kPcPalette.size()];
   for (std::size_t i = 0; i < kPcPalette.size(); ++i) {

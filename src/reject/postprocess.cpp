@@ -47,8 +47,8 @@ void CopyColumn(RejectMatrix& matrix, std::int32_t from, std::int32_t into) {
 // first completing that sector's own when it is merged too (chains left by
 // option-file merges). `depth` bounds the walk so that a cycle of merges
 // ends instead of recursing for ever.
-void CopyFromRepresentative(const model::SectorTable& sectors, RejectMatrix& matrix,
-                            std::int32_t a, std::int32_t depth) {
+void CopyFromRepresentative(const model::SectorTable& sectors, RejectMatrix& matrix, std::int32_t a,
+                            std::int32_t depth) {
   const std::int32_t r = sectors[a].mergedInto;
   if (r < 0 || r == a || depth >= sectors.Count()) return;
   CopyFromRepresentative(sectors, matrix, r, depth + 1);

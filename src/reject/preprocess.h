@@ -32,7 +32,6 @@ model::LineNode* FilterWalls(model::SectorTable& sectors, model::LineNode* walls
 // corridor between the two lines, or crosses it. False when p lies entirely
 // on or beyond q's line. Touching the corridor's edge alone does not block.
 // All three lines have the sector on their right.
-bool WallMayBlock(const model::LineNode& wall, const model::LineNode& p,
-                  const model::LineNode& q);
+bool WallMayBlock(const model::LineNode& wall, const model::LineNode& p, const model::LineNode& q);
 
 }  // namespace zyk::reject

@@ -11,8 +11,7 @@
 
 namespace zyk::reject {
 
-ReportFile::ReportFile(std::string path, StopFlag& stop)
-    : path_(std::move(path)), stop_(stop) {
+ReportFile::ReportFile(std::string path, StopFlag& stop) : path_(std::move(path)), stop_(stop) {
   // Opened without waiting: a FIFO that no one reads fails (ENXIO) instead
   // of holding the run forever; once open, writes wait as usual.
   const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);

@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/run_end.h"
 #include "base/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "base/run_end.h"
 
 namespace zyk::wad {
 
@@ -132,7 +132,8 @@ void InputWad::LocateLevelLumps(LumpName& levelName) {
     return Failure(lines);
   };
   if (lumps_.reject.size == -1) {
-    throw missing({"This wad uses Id's own Reject map.", "Please use a nodebuilder before running ZYK."});
+    throw missing(
+        {"This wad uses Id's own Reject map.", "Please use a nodebuilder before running ZYK."});
   }
   if (lumps_.sectors.size == -1) throw missing({"error: No sectors found in this file."});
   if (lumps_.vertexes.size == -1) throw missing({"Error: no vertexes found in this file."});

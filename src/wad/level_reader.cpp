@@ -32,9 +32,10 @@ LevelReader::LevelReader(const InputWad& wad, const LumpName& levelName, bool do
       vertexes_(LoadLump(wad, wad.lumps().vertexes, "VERTEXES")) {}
 
 void LevelReader::Read(const LumpPlace& lump, const std::vector<unsigned char>& data,
-                       std::int64_t offset, unsigned char* out, std::size_t n,
-                       const char* lumpName, const char* what, std::int64_t number) const {
-  if (offset >= 0 && offset + static_cast<std::int64_t>(n) <= static_cast<std::int64_t>(data.size())) {
+                       std::int64_t offset, unsigned char* out, std::size_t n, const char* lumpName,
+                       const char* what, std::int64_t number) const {
+  if (offset >= 0 &&
+      offset + static_cast<std::int64_t>(n) <= static_cast<std::int64_t>(data.size())) {
     std::memcpy(out, data.data() + offset, n);
     return;
   }
@@ -51,7 +52,8 @@ void LevelReader::Read(const LumpPlace& lump, const std::vector<unsigned char>& 
 
 void LevelReader::SectorHeights(std::int32_t j, std::int16_t& floor, std::int16_t& ceiling) const {
   unsigned char raw[4];
-  Read(wad_.lumps().sectors, sectors_, std::int64_t{kSectorSize} * j, raw, 4, "SECTORS", "sector", j);
+  Read(wad_.lumps().sectors, sectors_, std::int64_t{kSectorSize} * j, raw, 4, "SECTORS", "sector",
+       j);
   floor = ReadI16(raw);
   ceiling = ReadI16(raw + 2);
 }
@@ -84,8 +86,8 @@ VertexRecord LevelReader::Vertex(std::uint16_t v) const {
 
 std::int16_t LevelReader::SidedefSector(std::uint16_t s) const {
   unsigned char raw[2];
-  Read(wad_.lumps().sidedefs, sidedefs_, std::int64_t{kSidedefSize} * s + kSidedefSectorOffset,
-       raw, 2, "SIDEDEFS", "sidedef", s);
+  Read(wad_.lumps().sidedefs, sidedefs_, std::int64_t{kSidedefSize} * s + kSidedefSectorOffset, raw,
+       2, "SIDEDEFS", "sidedef", s);
   return ReadI16(raw);
 }
 

@@ -114,8 +114,8 @@ void PutReject(WadEdit& edit, const LevelTable& level, const std::string& target
 
 }  // namespace
 
-void SaveRejects(const InputWad& wad, const std::string& target,
-                 std::span<const LevelTable> tables, platform::Console& console) {
+void SaveRejects(const InputWad& wad, const std::string& target, std::span<const LevelTable> tables,
+                 platform::Console& console) {
   WadEdit edit(wad.source());
   for (const LevelTable& level : tables) {
     PutReject(edit, level, target, wad.source().Name(), console);

@@ -29,7 +29,7 @@ struct LevelTable {
 // ("Previous REJECT size wrong. Relocating REJECT map."), and the header and
 // every directory entry behind the lump are corrected. The new file is
 // complete and on disk before it replaces the target, in one step.
-void SaveRejects(const InputWad& wad, const std::string& target,
-                 std::span<const LevelTable> tables, platform::Console& console);
+void SaveRejects(const InputWad& wad, const std::string& target, std::span<const LevelTable> tables,
+                 platform::Console& console);
 
 }  // namespace zyk::wad

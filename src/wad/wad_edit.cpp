@@ -58,8 +58,8 @@ void WadEdit::ReadAt(std::int64_t pos, void* data, std::size_t n) const {
     const std::int64_t end = start + piece.length;
     if (pos < end) {
       const std::int64_t offset = pos - start;
-      const auto take = static_cast<std::size_t>(std::min<std::int64_t>(piece.length - offset,
-                                                                        static_cast<std::int64_t>(n)));
+      const auto take = static_cast<std::size_t>(
+          std::min<std::int64_t>(piece.length - offset, static_cast<std::int64_t>(n)));
       if (piece.sourcePos >= 0) {
         source_.ReadAt(piece.sourcePos + offset, out, take, "the WAD data");
       } else {

@@ -8,8 +8,8 @@ namespace {
 
 TEST(TextTest, UpperCaseUsesTheNationalTable) {
   EXPECT_EQ(UpperCase("e1m1"), "E1M1");
-  EXPECT_EQ(UpperCase("\x81"), "\x9A");   // u with diaeresis
-  EXPECT_EQ(UpperCase("\x87"), "\x87");   // c with cedilla has no capital
+  EXPECT_EQ(UpperCase("\x81"), "\x9A");  // u with diaeresis
+  EXPECT_EQ(UpperCase("\x87"), "\x87");  // c with cedilla has no capital
   EXPECT_EQ(UpperCase(std::string(100, 'a')).size(), 80u);
 }
 
@@ -29,13 +29,26 @@ struct NumberCase {
 
 TEST(TextTest, NumberSyntax) {
   const NumberCase cases[] = {
-      {"12", true, 12},          {"  12", true, 12},       {"+12", true, 12},
-      {"-12", true, -12},        {"$1F", true, 31},        {"$ff", true, 255},
-      {"$FFFFFFFF", true, -1},   {"$10", true, 16},        {"", false, 0},
-      {"-", false, 0},           {"12 ", false, 12},       {"1x", false, 1},
-      {"x", false, 0},           {"12x", false, 12},       {"2147483648", false, 214748364},
-      {"2147483647", true, 2147483647}, {"-2147483647", true, -2147483647},
-      {"$100000000", false, 0x10000000}, {"$", false, 0},  {"+", false, 0},
+      {"12", true, 12},
+      {"  12", true, 12},
+      {"+12", true, 12},
+      {"-12", true, -12},
+      {"$1F", true, 31},
+      {"$ff", true, 255},
+      {"$FFFFFFFF", true, -1},
+      {"$10", true, 16},
+      {"", false, 0},
+      {"-", false, 0},
+      {"12 ", false, 12},
+      {"1x", false, 1},
+      {"x", false, 0},
+      {"12x", false, 12},
+      {"2147483648", false, 214748364},
+      {"2147483647", true, 2147483647},
+      {"-2147483647", true, -2147483647},
+      {"$100000000", false, 0x10000000},
+      {"$", false, 0},
+      {"+", false, 0},
   };
   for (const NumberCase& c : cases) {
     EXPECT_EQ(IsNumber(c.text), c.isNumber) << c.text;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/text.h"
-#include "platform/keyboard.h"
 #include "display/canvas.h"
+#include "platform/keyboard.h"
 
 namespace zyk::display {
 namespace {
@@ -82,8 +82,7 @@ std::vector<ScreenPoint> LitPixelsOutsideCountText(const Canvas& canvas) {
 std::vector<SectorLines> TwoRooms() {
   const Line shared{200, -200, 200, 720};  // sector 0 on its right
   return {
-      {{{-400, -200, -400, 720}, {-400, 720, 200, 720}, {200, -200, -400, -200}},
-       {{shared, 1}}},
+      {{{-400, -200, -400, 720}, {-400, 720, 200, 720}, {200, -200, -400, -200}}, {{shared, 1}}},
       {{{200, 720, 800, -200}, {800, -200, 200, -200}},
        {{{shared.x2, shared.y2, shared.x1, shared.y1}, 0}}},
   };
@@ -103,14 +102,14 @@ TEST(MapDisplayTest, FirstPictureHasWhiteWallsAndBluePortalsWhereTheMappingPutsT
     std::uint8_t colour;
   };
   const Probe probes[] = {
-      {"west wall", 0, 230, kWhite},          // map (-400, 260)
-      {"north wall", 150, 0, kWhite},         // map (-100, 720)
+      {"west wall", 0, 230, kWhite},   // map (-400, 260)
+      {"north wall", 150, 0, kWhite},  // map (-100, 720)
       {"south wall of room 0", 100, 460, kWhite},
       {"south wall of room 1", 450, 460, kWhite},
-      {"slanted wall, middle", 450, 230, kWhite},  // map (500, 260)
+      {"slanted wall, middle", 450, 230, kWhite},   // map (500, 260)
       {"slanted wall, quarter", 375, 115, kWhite},  // map (350, 490)
-      {"shared line", 300, 115, kBlue},        // map (200, 490)
-      {"shared line", 300, 345, kBlue},        // map (200, 30)
+      {"shared line", 300, 115, kBlue},             // map (200, 490)
+      {"shared line", 300, 345, kBlue},             // map (200, 30)
       {"inside room 0", 150, 230, kBlack},
       {"inside room 1", 360, 300, kBlack},
       {"outside the level", 580, 100, kBlack},
@@ -269,10 +268,10 @@ TEST(CanvasTest, LinesAreSymmetricClippedAndErasable) {
     int pixels;  // one per step along the longer axis, ends included, inside the image
   };
   const Case cases[] = {
-      {{10, 10, 10, 10}, 1},         {{10, 10, 50, 10}, 41},        {{10, 10, 10, 50}, 41},
-      {{10, 10, 50, 50}, 41},        {{10, 50, 50, 10}, 41},        {{0, 0, 600, 7}, 601},
-      {{3, 460, 17, 0}, 461},        {{599, 1, 2, 458}, 598},       {{-50, -50, 50, 50}, 51},
-      {{630, 470, 700, 520}, 10},    {{-5, 240, 645, 241}, 640},    {{-90, 10, -10, 30}, 0},
+      {{10, 10, 10, 10}, 1},      {{10, 10, 50, 10}, 41},     {{10, 10, 10, 50}, 41},
+      {{10, 10, 50, 50}, 41},     {{10, 50, 50, 10}, 41},     {{0, 0, 600, 7}, 601},
+      {{3, 460, 17, 0}, 461},     {{599, 1, 2, 458}, 598},    {{-50, -50, 50, 50}, 51},
+      {{630, 470, 700, 520}, 10}, {{-5, 240, 645, 241}, 640}, {{-90, 10, -10, 30}, 0},
   };
   for (const Case& c : cases) {
     const Line& l = c.line;
@@ -319,8 +318,8 @@ TEST(MapDisplayTest, PolylineFollowsTheChainAndLineListsEveryNode) {
   display.DrawPolyline(&c);  // a chain of one node draws nothing
   EXPECT_TRUE(LitPixelsOutsideCountText(display.canvas()).empty());
   display.DrawPolyline(&a);
-  EXPECT_EQ(display.canvas().Pixel(150, 360), 13);  // a - b
-  EXPECT_EQ(display.canvas().Pixel(200, 260), 13);  // b - c
+  EXPECT_EQ(display.canvas().Pixel(150, 360), 13);      // a - b
+  EXPECT_EQ(display.canvas().Pixel(200, 260), 13);      // b - c
   EXPECT_EQ(display.canvas().Pixel(150, 260), kBlack);  // no line back from c to a
 
   model::LineNode second{{10, 10}, {10, 50}, 0, nullptr};

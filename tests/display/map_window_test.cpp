@@ -1,11 +1,10 @@
 // Whole runs with the map window on a private Xvfb server, and without any display.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
@@ -17,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/window.h"
 #include "display/canvas.h"
+#include "platform/window.h"
 #include "support/temp_dir.h"
 #include "support/wad_builder.h"
 
@@ -241,7 +240,8 @@ TEST_F(MapWindowTest, WithoutAWindowTheRunGoesOnAsWithNomap) {
     const RunResult run = RunZyk({"rooms.wad", "headless.wad", "-perfect"}, dir_.path(), env);
     ASSERT_EQ(run.status, 0) << what << "\n" << run.output;
     EXPECT_NE(run.output.find("Total number of sectors to process: 3.\r\n"), std::string::npos)
-        << what << "\n" << run.output;
+        << what << "\n"
+        << run.output;
     EXPECT_EQ(WithoutName(run.output, "headless.wad"), WithoutName(nomap_.output, "nomap.wad"))
         << what;
     EXPECT_EQ(ReadFile(dir_.File("headless.wad")), nomapWad_) << what;
@@ -259,9 +259,9 @@ TEST_F(MapWindowTest, RunShowsTheLevelInTheWindow) {
   const TempDir& dir = dir_;
   const std::string hold = dir.File("map-shown");
   const std::string log = dir.File("window-run.txt");
-  const pid_t zyk = Spawn({ZYK_BINARY, "rooms.wad", "window.wad", "-perfect"}, dir.path(), log,
-                          {"DISPLAY=" + server.display(), "ZYK_TEST_HOLD_MAP=" + hold},
-                          {"WAYLAND_DISPLAY"});
+  const pid_t zyk =
+      Spawn({ZYK_BINARY, "rooms.wad", "window.wad", "-perfect"}, dir.path(), log,
+            {"DISPLAY=" + server.display(), "ZYK_TEST_HOLD_MAP=" + hold}, {"WAYLAND_DISPLAY"});
   // The display creates the hold file once the final picture is on screen,
   // then keeps the window open until the file is gone.
   std::error_code error;
@@ -275,9 +275,9 @@ TEST_F(MapWindowTest, RunShowsTheLevelInTheWindow) {
   const std::string shot = dir.File("shot.xwd");
   int xwdStatus = -1;
   if (shown) {
-    xwdStatus = WaitFor(Spawn({xwd, "-display", server.display(), "-name",
-                               "zyk - rooms.wad MAP01", "-silent",
-                               "-out", shot}, dir.path(), ""));
+    xwdStatus = WaitFor(Spawn({xwd, "-display", server.display(), "-name", "zyk - rooms.wad MAP01",
+                               "-silent", "-out", shot},
+                              dir.path(), ""));
     std::filesystem::remove(hold, error);
     status = WaitFor(zyk);
   } else if (status < 0) {
@@ -301,9 +301,12 @@ TEST_F(MapWindowTest, RunShowsTheLevelInTheWindow) {
     int x, y;
   };
   const Probe walls[] = {
-      {"west wall", 0, 230},          {"east wall", 600, 230},
-      {"south wall of room 0", 100, 460}, {"south wall of room 1", 300, 460},
-      {"south wall of room 2", 500, 460}, {"north wall of room 2", 500, 0},
+      {"west wall", 0, 230},
+      {"east wall", 600, 230},
+      {"south wall of room 0", 100, 460},
+      {"south wall of room 1", 300, 460},
+      {"south wall of room 2", 500, 460},
+      {"north wall of room 2", 500, 0},
   };
   for (const Probe& p : walls) {
     EXPECT_EQ(picture.At(p.x, p.y), kWhiteRgb) << p.what << " at " << p.x << "," << p.y;
@@ -316,8 +319,11 @@ TEST_F(MapWindowTest, RunShowsTheLevelInTheWindow) {
     EXPECT_TRUE(rgb != kWhiteRgb && rgb != kBlackRgb)
         << p.what << " at " << p.x << "," << p.y << " is " << std::hex << rgb;
   }
-  const Probe empty[] = {{"room 0", 100, 230}, {"room 1", 300, 230}, {"room 2", 500, 230},
-                         {"beside the map", 620, 230}, {"below the map", 300, 470}};
+  const Probe empty[] = {{"room 0", 100, 230},
+                         {"room 1", 300, 230},
+                         {"room 2", 500, 230},
+                         {"beside the map", 620, 230},
+                         {"below the map", 300, 470}};
   for (const Probe& p : empty) {
     EXPECT_EQ(picture.At(p.x, p.y), kBlackRgb) << p.what << " at " << p.x << "," << p.y;
   }
@@ -327,8 +333,7 @@ TEST_F(MapWindowTest, RunShowsTheLevelInTheWindow) {
   count.DrawText(40, 0, "(3)", 15);
   for (int y = 1; y < display::Canvas::kCharHeight; ++y) {
     for (int x = 40; x < 40 + 3 * display::Canvas::kCharWidth; ++x) {
-      ASSERT_EQ(picture.At(x, y), count.Pixel(x, y) == 15 ? kWhiteRgb : kBlackRgb)
-          << x << "," << y;
+      ASSERT_EQ(picture.At(x, y), count.Pixel(x, y) == 15 ? kWhiteRgb : kBlackRgb) << x << "," << y;
     }
   }
 
@@ -367,16 +372,16 @@ TEST_F(MapWindowTest, KeysInTheWindowAnswerTraceWaitsAndCtrlCStopsTheRun) {
     // Keys are waited for only when standard input is a terminal.
     PseudoTerminal terminal;
     ASSERT_GE(terminal.ChildEnd(), 0) << "no pseudo-terminal";
-    const pid_t zyk = Spawn({ZYK_BINARY, "rooms.wad", "trace.wad", "-perfect"}, dir_.path(),
-                            log, {display}, {"WAYLAND_DISPLAY"}, -1, terminal.ChildEnd());
+    const pid_t zyk = Spawn({ZYK_BINARY, "rooms.wad", "trace.wad", "-perfect"}, dir_.path(), log,
+                            {display}, {"WAYLAND_DISPLAY"}, -1, terminal.ChildEnd());
     // Find the window once it is there.
     std::string window;
     int status = -1;
     const std::string found = dir_.File("window-id.txt");
     for (int i = 0; i < 600 && window.empty(); ++i) {
       if ((status = StatusIfEnded(zyk)) >= 0) break;
-      if (WaitFor(Spawn({xdotool, "search", "--name", "^zyk - rooms.wad MAP01$"}, dir_.path(), found,
-                        {display})) == 0) {
+      if (WaitFor(Spawn({xdotool, "search", "--name", "^zyk - rooms.wad MAP01$"}, dir_.path(),
+                        found, {display})) == 0) {
         window = ReadText(found);
         window = window.substr(0, window.find('\n'));
       } else {

@@ -47,8 +47,9 @@ TEST(ProgressTest, ClosingOutput) {
   platform::Console console(&out);
   WriteClosingOutput(console, 10, 30);
   EXPECT_EQ(out.substr(0, 33), "\r\nZYK v 2.3 processing finished\r\n");
-  EXPECT_NE(out.find("\r\n\r\nNumber of 1's set in the reject map: 70\r\n\r\nEfficiency: 70%\n\r\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find("\r\n\r\nNumber of 1's set in the reject map: 70\r\n\r\nEfficiency: 70%\n\r\r\n"),
+      std::string::npos)
       << out;
 }
 

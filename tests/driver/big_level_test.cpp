@@ -2,7 +2,6 @@
 // the run writes a table of the right size that rejects no pair joined by a
 // clear line (checked with the benchmark's random-segment checker).
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>

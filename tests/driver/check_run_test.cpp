@@ -104,7 +104,8 @@ TEST_F(CheckRunTest, AShortLumpReadsAsVisibleAndATooFreeOneLeavesEfficiencyOnThe
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(Contains(r.output, "short lump")) << r.output;
   // 0 <-> 4 is all that -PERFECT rejects here.
-  EXPECT_TRUE(Contains(r.output, "\nMAP02   OK            0 unsafe        0 possibly unsafe          2 left"))
+  EXPECT_TRUE(Contains(r.output,
+                       "\nMAP02   OK            0 unsafe        0 possibly unsafe          2 left"))
       << r.output;
 }
 

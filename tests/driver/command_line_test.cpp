@@ -2,14 +2,13 @@
 #include "driver/command_line.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/console.h"
 #include "base/run_end.h"
+#include "platform/console.h"
 #include "support/temp_dir.h"
 #include "support/wad_builder.h"
 
@@ -50,8 +49,8 @@ TEST(CommandLineTest, HelpAndVersionAnswerWithStatusZero) {
   TempDir dir;
   WriteTinyWad(dir.File("in.wad"));
   for (const char* help : {"--help", "-help", "-?", "--HELP"}) {
-    for (const auto& args : {std::vector<std::string>{help},
-                             std::vector<std::string>{"in.wad", help, "-x"}}) {
+    for (const auto& args :
+         {std::vector<std::string>{help}, std::vector<std::string>{"in.wad", help, "-x"}}) {
       const test::RunResult r = RunZyk(args, dir.path());
       EXPECT_EQ(r.status, 0) << help;
       EXPECT_TRUE(r.output.ends_with(UsageText())) << help << "\n" << r.output;
@@ -88,8 +87,7 @@ TEST(CommandLineTest, ErrorsPrintTheirLinesAndFail) {
       {{"-hexenx"}, error("-HEXENX", "is not understood")},
       {{"-e1x1"}, error("-E1X1", "is not understood")},
       {{"-mp01"}, error("-MP01", "is not understood")},
-      {{"-prepro"},
-       Crlf({"No number for -PREPROCESS option.", "(Unexpected end of options)"})},
+      {{"-prepro"}, Crlf({"No number for -PREPROCESS option.", "(Unexpected end of options)"})},
       {{"-do"}, Crlf({"No number for -DOOR option.", "(Unexpected end of options)"})},
       {{"-di"}, Crlf({"No number for -DISTANCE option.", "(Unexpected end of options)"})},
       {{"-l"}, Crlf({"(Unexpected end of options)"})},
@@ -176,10 +174,10 @@ TEST(CommandLineTest, AbbreviationsAndNumbersFillTheSettings) {
 TEST(CommandLineTest, NumbersOutsideTheirFieldAreRejected) {
   TempDir dir;
   WriteTinyWad(dir.File("in.wad"));
-  for (const auto& args : {std::vector<std::string>{"-pr", "256"},
-                           std::vector<std::string>{"-pr", "-1"},
-                           std::vector<std::string>{"-door", "40000"},
-                           std::vector<std::string>{"-length", "-40000"}}) {
+  for (const auto& args :
+       {std::vector<std::string>{"-pr", "256"}, std::vector<std::string>{"-pr", "-1"},
+        std::vector<std::string>{"-door", "40000"},
+        std::vector<std::string>{"-length", "-40000"}}) {
     try {
       Parse(dir, args);
       ADD_FAILURE() << args[0] << " " << args[1];
@@ -196,9 +194,11 @@ TEST(CommandLineTest, FileNamesAreFoundWithoutRegardToCase) {
   mkdir(dir.File("maps").c_str(), 0755);
   WriteTinyWad(dir.File("maps/e1.wad"));
   platform::Console console(nullptr);
-  for (const auto& [arg, expected] : std::vector<std::pair<std::string, std::string>>{
-           {"mywad", "mywad.wad"}, {"MYWAD.WAD", "mywad.wad"}, {"maps/E1.WAD", "maps/e1.wad"},
-           {"./maps/../maps/e1.wad", "maps/e1.wad"}}) {
+  for (const auto& [arg, expected] :
+       std::vector<std::pair<std::string, std::string>>{{"mywad", "mywad.wad"},
+                                                        {"MYWAD.WAD", "mywad.wad"},
+                                                        {"maps/E1.WAD", "maps/e1.wad"},
+                                                        {"./maps/../maps/e1.wad", "maps/e1.wad"}}) {
     std::string out;
     platform::Console capture(&out);
     RunSettings settings;
@@ -236,9 +236,9 @@ TEST(CommandLineTest, LevelsThatAreNotThereAreNamedWithTheLevelsThatAre) {
   // Every level is looked for before any work: the second one ends the run.
   const test::RunResult r = RunZyk({"in.wad", "-map01", "-map99", "-nomap"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(r.output.ends_with(Crlf({"Directory entry: MAP99 was not found",
-                                      "in file: " + dir.File("in.wad"),
-                                      "The levels in this file: MAP01"})))
+  EXPECT_TRUE(r.output.ends_with(
+      Crlf({"Directory entry: MAP99 was not found", "in file: " + dir.File("in.wad"),
+            "The levels in this file: MAP01"})))
       << r.output;
   test::WadBuilder empty;
   empty.AddLump("DEMO1", {});

@@ -82,9 +82,9 @@ TEST(FreedoomTest, EveryLevelGetsATableOfTheRightSize) {
           << entries[i].name;
       // Every used bit set, the unused bits of the last byte too, then the
       // rest of a larger old lump filled with 255.
-      EXPECT_TRUE(std::all_of(out.begin() + lumpStart, out.begin() + lumpEnd,
-                              [](std::uint8_t b) { return b == 0xFF; }))
-          << entries[i].name;
+      EXPECT_TRUE(std::all_of(out.begin() + lumpStart, out.begin() + lumpEnd, [](std::uint8_t b) {
+        return b == 0xFF;
+      })) << entries[i].name;
     }
     EXPECT_EQ(test::ReadFile(dir.File("in.wad")), input) << name;
   }

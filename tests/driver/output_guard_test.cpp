@@ -53,18 +53,18 @@ std::string Fnv1a64(const test::Bytes& wad, std::int32_t pos, std::int32_t size)
 // sectors) in the default mode only, so that the guard stays quick in
 // sanitizer builds. ZYK_GUARD_ALL=1 checks every row of the table instead.
 const std::vector<Key> kRepresentative = {
-    {"freedoom1.wad", "E1M1", "default"}, {"freedoom1.wad", "E1M1", "perfect"},
-    {"freedoom1.wad", "E1M5", "default"}, {"freedoom1.wad", "E1M5", "perfect"},
-    {"freedoom1.wad", "E2M5", "default"}, {"freedoom1.wad", "E2M5", "perfect"},
-    {"freedoom1.wad", "E4M7", "default"}, {"freedoom1.wad", "E4M7", "perfect"},
+    {"freedoom1.wad", "E1M1", "default"},  {"freedoom1.wad", "E1M1", "perfect"},
+    {"freedoom1.wad", "E1M5", "default"},  {"freedoom1.wad", "E1M5", "perfect"},
+    {"freedoom1.wad", "E2M5", "default"},  {"freedoom1.wad", "E2M5", "perfect"},
+    {"freedoom1.wad", "E4M7", "default"},  {"freedoom1.wad", "E4M7", "perfect"},
     {"freedoom2.wad", "MAP01", "default"}, {"freedoom2.wad", "MAP01", "perfect"},
-    {"freedoom2.wad", "MAP12", "default"},
-    {"freedoom2.wad", "MAP15", "default"}, {"freedoom2.wad", "MAP15", "perfect"},
-    {"freedoom2.wad", "MAP20", "default"}, {"freedoom2.wad", "MAP20", "perfect"},
-    {"freedoom2.wad", "MAP23", "default"}, {"freedoom2.wad", "MAP23", "perfect"},
-    {"freedoom2.wad", "MAP29", "default"}, {"freedoom2.wad", "MAP29", "perfect"},
-    {"freedm.wad", "MAP24", "default"},    {"freedm.wad", "MAP24", "perfect"},
-    {"freedm.wad", "MAP30", "default"},    {"freedm.wad", "MAP30", "perfect"},
+    {"freedoom2.wad", "MAP12", "default"}, {"freedoom2.wad", "MAP15", "default"},
+    {"freedoom2.wad", "MAP15", "perfect"}, {"freedoom2.wad", "MAP20", "default"},
+    {"freedoom2.wad", "MAP20", "perfect"}, {"freedoom2.wad", "MAP23", "default"},
+    {"freedoom2.wad", "MAP23", "perfect"}, {"freedoom2.wad", "MAP29", "default"},
+    {"freedoom2.wad", "MAP29", "perfect"}, {"freedm.wad", "MAP24", "default"},
+    {"freedm.wad", "MAP24", "perfect"},    {"freedm.wad", "MAP30", "default"},
+    {"freedm.wad", "MAP30", "perfect"},
 };
 
 // Runs zyk on a copy of `wad` for one level and mode; the checksum of the
@@ -113,8 +113,8 @@ TEST_F(OutputGuardTest, WrittenTablesMatchTheCommittedChecksums) {
 
 // The single-threaded sweep writes the same tables as the parallel one.
 TEST_F(OutputGuardTest, OneThreadWritesTheSameTables) {
-  for (const Key& key : {Key{"freedoom2.wad", "MAP20", "perfect"},
-                         Key{"freedoom1.wad", "E2M5", "default"}}) {
+  for (const Key& key :
+       {Key{"freedoom2.wad", "MAP20", "perfect"}, Key{"freedoom1.wad", "E2M5", "default"}}) {
     const auto& [wad, level, mode] = key;
     EXPECT_EQ(WrittenChecksum(dir_, key, {"ZYK_THREADS=1"}), table_[key])
         << wad << " " << level << " " << mode;

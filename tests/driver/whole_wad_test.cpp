@@ -1,6 +1,5 @@
 // Runs over several levels of a WAD, and what scripts and logs see of a run.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,7 +151,8 @@ TEST(WholeWadTest, ALineForEachLevelInOrderAndTheSameWhateverTheThreads) {
     EXPECT_TRUE(each[0].starts_with("MAP01 ") && each[1].starts_with("MAP02 ") &&
                 each[2].starts_with("MAP03 "))
         << r.out;
-    EXPECT_TRUE(each[3].starts_with("3 levels ") && each[3].ends_with("saved: " + dir.File("in.wad")))
+    EXPECT_TRUE(each[3].starts_with("3 levels ") &&
+                each[3].ends_with("saved: " + dir.File("in.wad")))
         << r.out;
     EXPECT_NE(lines.find("MAP01        5 sectors"), std::string::npos) << r.out;
     if (first.empty()) {
@@ -254,8 +254,10 @@ TEST(WholeWadTest, EachLevelReadsItsOwnSectionsAndTheReportHoldsThemInTurn) {
   ASSERT_EQ(all.status, 0) << all.err;
   const Bytes report = test::ReadFile(dir.File("in.RPT"));
   const std::string text(report.begin(), report.end());
-  EXPECT_EQ(text.find("# MAP01\r\n# All sectors with LOS distance>3 are reported.\r\n"), 0u) << text;
-  const std::size_t map03 = text.find("# MAP03\r\n# All sectors with LOS distance>2 are reported.\r\n");
+  EXPECT_EQ(text.find("# MAP01\r\n# All sectors with LOS distance>3 are reported.\r\n"), 0u)
+      << text;
+  const std::size_t map03 =
+      text.find("# MAP03\r\n# All sectors with LOS distance>2 are reported.\r\n");
   EXPECT_NE(map03, std::string::npos) << text;
   EXPECT_EQ(text.find("MAP02"), std::string::npos) << text;
   // EXCLUDE of MAP03's section holds in MAP03 only.
@@ -276,9 +278,9 @@ TEST(WholeWadTest, PicturesAreNamedByTheirLevelsInARunOverSeveral) {
   std::filesystem::create_directory(dir.File("pics"));
   const SplitRun again = RunSplit({"in.wad", "-map03", "-map01", "-pi", "pics/all.svg"}, dir);
   ASSERT_EQ(again.status, 0) << again.err;
-  for (const auto& [name, level] : {std::pair{"one.svg", "MAP02"},
-                                    std::pair{"pics/all.MAP03.svg", "MAP03"},
-                                    std::pair{"pics/all.MAP01.svg", "MAP01"}}) {
+  for (const auto& [name, level] :
+       {std::pair{"one.svg", "MAP02"}, std::pair{"pics/all.MAP03.svg", "MAP03"},
+        std::pair{"pics/all.MAP01.svg", "MAP01"}}) {
     const Bytes svg = test::ReadFile(dir.File(name));
     const std::string text(svg.begin(), svg.end());
     EXPECT_NE(text.find("<svg"), std::string::npos) << name;

@@ -58,11 +58,14 @@ TEST(CompactionTest, JoinsCollinearPiecesToTheSameSectorOnly) {
     std::string portals;  // sector 0's portals afterwards
   };
   const Case cases[] = {
-      {"collinear, same sector", {{P(0, 0), P(0, 10), 1}, {P(0, 10), P(0, 30), 1}},
+      {"collinear, same sector",
+       {{P(0, 0), P(0, 10), 1}, {P(0, 10), P(0, 30), 1}},
        "(0,0)-(0,30)>1 "},
-      {"collinear, other sectors", {{P(0, 0), P(0, 10), 1}, {P(0, 10), P(0, 30), 2}},
+      {"collinear, other sectors",
+       {{P(0, 0), P(0, 10), 1}, {P(0, 10), P(0, 30), 2}},
        "(0,10)-(0,30)>2 (0,0)-(0,10)>1 "},
-      {"at an angle", {{P(0, 0), P(0, 10), 1}, {P(0, 10), P(5, 20), 1}},
+      {"at an angle",
+       {{P(0, 0), P(0, 10), 1}, {P(0, 10), P(5, 20), 1}},
        "(0,10)-(5,20)>1 (0,0)-(0,10)>1 "},
   };
   for (const Case& c : cases) {
@@ -75,15 +78,15 @@ TEST(CompactionTest, JoinsCollinearPiecesToTheSameSectorOnly) {
 TEST(CompactionTest, ThreePiecesInAnyOrderBecomeOnePortalInBothSectors) {
   std::array<Piece, 3> pieces = {Piece{P(0, 0), P(0, 10), 1}, Piece{P(0, 10), P(0, 20), 1},
                                  Piece{P(0, 20), P(0, 40), 1}};
-  std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.p1.y < b.p1.y; });
+  std::sort(pieces.begin(), pieces.end(),
+            [](const Piece& a, const Piece& b) { return a.p1.y < b.p1.y; });
   do {
     auto t = Table({pieces.begin(), pieces.end()});
     CompactLineLists(*t);
     EXPECT_EQ(Lines((*t)[0].portals), "(0,0)-(0,40)>1 ");
     EXPECT_EQ(Lines((*t)[1].portals), "(0,40)-(0,0)>0 ");
-  } while (std::next_permutation(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
-    return a.p1.y < b.p1.y;
-  }));
+  } while (std::next_permutation(pieces.begin(), pieces.end(),
+                                 [](const Piece& a, const Piece& b) { return a.p1.y < b.p1.y; }));
 }
 
 TEST(CompactionTest, PiecesStayApartWhereAnotherLineEndsBetweenThem) {
@@ -108,7 +111,7 @@ TEST(CompactionTest, WallsAreFollowedByThePortals) {
   const SectorTable& s = *t;
   EXPECT_EQ(Lines(s[0].walls), "(10,0)-(0,0)>0 (0,10)-(10,10)>0 (0,0)-(0,10)>1 ");
   EXPECT_EQ(s[0].walls->next->next, s[0].portals);
-  EXPECT_EQ(s[1].walls, s[1].portals);  // no walls: the portals are the whole list
+  EXPECT_EQ(s[1].walls, s[1].portals);                // no walls: the portals are the whole list
   EXPECT_EQ(Lines(s[3].walls), "(50,0)-(50,10)>3 ");  // no portals: unchanged
   EXPECT_EQ(s[3].portals, nullptr);
 }

@@ -28,7 +28,7 @@ TEST(GeometryTest, PointInTriangleCountsTheBoundary) {
   const MapPoint a = P(0, 0), b = P(0, 4), c = P(4, 0);  // clockwise
   EXPECT_TRUE(PointInTriangle(a, b, c, P(1, 1)));
   EXPECT_TRUE(PointInTriangle(a, b, c, a));
-  EXPECT_TRUE(PointInTriangle(a, b, c, P(2, 2)));   // on the edge b-c
+  EXPECT_TRUE(PointInTriangle(a, b, c, P(2, 2)));  // on the edge b-c
   EXPECT_FALSE(PointInTriangle(a, b, c, P(3, 3)));
   EXPECT_FALSE(PointInTriangle(a, c, b, P(1, 1)));  // counter-clockwise
 }
@@ -91,10 +91,10 @@ TEST(GeometryTest, CorridorShapes) {
 
 TEST(GeometryTest, CorridorAsideOfLineNeedsStrictSides) {
   const MapPoint a = P(0, 0), b = P(0, 2), k = P(-2, 0), m = P(-2, 2);
-  EXPECT_TRUE(CorridorAsideOfLine(P(-5, 5), P(5, 5), k, m, b, a));    // all right of the line
-  EXPECT_TRUE(CorridorAsideOfLine(P(5, 5), P(-5, 5), k, m, b, a));    // all left
-  EXPECT_FALSE(CorridorAsideOfLine(P(-5, 2), P(5, 2), k, m, b, a));   // M and B on it
-  EXPECT_FALSE(CorridorAsideOfLine(P(-1, -5), P(-1, 5), k, m, b, a)); // splits it
+  EXPECT_TRUE(CorridorAsideOfLine(P(-5, 5), P(5, 5), k, m, b, a));     // all right of the line
+  EXPECT_TRUE(CorridorAsideOfLine(P(5, 5), P(-5, 5), k, m, b, a));     // all left
+  EXPECT_FALSE(CorridorAsideOfLine(P(-5, 2), P(5, 2), k, m, b, a));    // M and B on it
+  EXPECT_FALSE(CorridorAsideOfLine(P(-1, -5), P(-1, 5), k, m, b, a));  // splits it
   // K alone on the line with the rest strictly left counts as aside.
   EXPECT_TRUE(CorridorAsideOfLine(P(-2, 0), P(0, -1), k, m, b, a));
   // ... but on the right side all four must be strict.

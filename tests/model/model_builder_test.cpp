@@ -24,8 +24,8 @@ int Count(const LineNode* n) {
 
 TEST(ModelBuilderTest, TwoRoomsGetWallsAndTwinPortals) {
   test::LevelBuilder level;
-  level.AddRoom(0, 0, 100, 100);                          // sector 0
-  level.AddRoom(100, 0, 200, 100, {}, 0, 0);              // sector 1, closed
+  level.AddRoom(0, 0, 100, 100);              // sector 0
+  level.AddRoom(100, 0, 200, 100, {}, 0, 0);  // sector 1, closed
   for (bool hexen : {false, true}) {
     const auto b = Build(level.Build(hexen));
     EXPECT_EQ(b.output, "initializing 2 sectors\r\n");

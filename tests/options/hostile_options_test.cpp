@@ -4,7 +4,6 @@
 // passed over, and a report "file" that is a pipe ends the run, without
 // waiting.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -96,8 +95,8 @@ TEST(HostileOptionsTest, BadFilesEndTheRunAndLeaveTheWadAlone) {
     test::WriteFile(rej, Bytes(c.text.begin(), c.text.end()));
     const test::RunResult r = RunZyk({"LEVEL.WAD", "-nomap"}, dir.path());
     EXPECT_EQ(r.status, 1) << c.name << "\n" << r.output;
-    EXPECT_TRUE(Contains(r.output, "Reading option file...\r\n" + c.message))
-        << c.name << "\n" << r.output;
+    EXPECT_TRUE(Contains(r.output, "Reading option file...\r\n" + c.message)) << c.name << "\n"
+                                                                              << r.output;
     EXPECT_EQ(test::ReadFile(dir.File("LEVEL.WAD")), wad) << c.name;
   }
 }
@@ -124,7 +123,8 @@ TEST(HostileOptionsTest, PipesAndDirectoriesAreNoOptionFiles) {
   ASSERT_EQ(mkfifo(dir.File("LEVEL.REJ").c_str(), 0644), 0);
   std::filesystem::create_directory(dir.File("cfg/ZYK.CFG"));
   // Nothing ever writes into the pipe: reading it would wait forever.
-  const test::RunResult r = RunZyk({"LEVEL.WAD", "-nomap"}, dir.path(), {"ZYK=" + dir.File("cfg/")});
+  const test::RunResult r =
+      RunZyk({"LEVEL.WAD", "-nomap"}, dir.path(), {"ZYK=" + dir.File("cfg/")});
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_FALSE(Contains(r.output, "Reading option file...")) << r.output;
 }

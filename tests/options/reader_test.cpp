@@ -76,7 +76,8 @@ TEST(OptionReaderTest, KeywordsAreRecognisedByDecidingLettersAndTail) {
       {"INC 1 2\r\n", 0, [](OptionsFixture& f) { EXPECT_FALSE(f.matrix().IsRejected(1, 2)); }},
       {"EX 1 2\r\n", 0, [](OptionsFixture& f) { EXPECT_EQ(f.forced().pairs.size(), 1u); }},
       {"S 3 4\r\n", 0, [](OptionsFixture& f) { EXPECT_EQ(f.sectors()[4].targetWindow.upper, 3); }},
-      {"BLI 3 4\r\n", 0, [](OptionsFixture& f) { EXPECT_EQ(f.sectors()[4].sourceWindow.upper, 3); }},
+      {"BLI 3 4\r\n", 0,
+       [](OptionsFixture& f) { EXPECT_EQ(f.sectors()[4].sourceWindow.upper, 3); }},
       {"INV BA BLI 3 5 4\r\n", 0,
        [](OptionsFixture& f) {
          EXPECT_EQ(f.sectors()[4].sourceWindow.lower, 3);

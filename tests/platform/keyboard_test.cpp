@@ -1,6 +1,5 @@
 // The press-any-key prompt on a terminal, and Ctrl-C, through a pseudo-terminal.
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>

@@ -1,7 +1,6 @@
 // A table written by a default run loads and plays back a recorded demo in a real engine.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -126,9 +126,9 @@ TEST(FilterWallsTest, KeepsOnlyWallsThatMayBlockInTheirOrder) {
   // Portals P (south) and Q (north) of sector 0, Q first in the list.
   m.Portal(0, 1, Pt(8, 0), Pt(2, 0));
   m.Portal(0, 2, Pt(2, 10), Pt(8, 10));
-  m.Wall(0, Pt(0, 5), Pt(3, 5));    // blocks
-  m.Wall(0, Pt(0, 0), Pt(0, 10));   // the west side: never in the way
-  m.Wall(0, Pt(4, 4), Pt(6, 4));    // blocks
+  m.Wall(0, Pt(0, 5), Pt(3, 5));     // blocks
+  m.Wall(0, Pt(0, 0), Pt(0, 10));    // the west side: never in the way
+  m.Wall(0, Pt(4, 4), Pt(6, 4));     // blocks
   m.Wall(0, Pt(10, 10), Pt(10, 0));  // the east side
   LineNode* walls = FilterWalls(m.t, m.t[0].walls, m.t[0].portals);
   ASSERT_EQ(Count(walls), 2);
@@ -281,7 +281,8 @@ TEST(PreprocessRunTest, MergingCoarsensTheTableAndShutDoorsStayApart) {
   // sector across the line it starts from.
   test::TempDir dir;
   test::LevelBuilder level;
-  for (int i = 0; i < 4; ++i) level.AddRoom(100 * i, 0, 100 * i + 100, 100, {}, 0, i == 2 ? 0 : 128);
+  for (int i = 0; i < 4; ++i)
+    level.AddRoom(100 * i, 0, 100 * i + 100, 100, {}, 0, i == 2 ? 0 : 128);
   test::WadBuilder wad;
   wad.AddLevel("MAP01", level);
   wad.Write(dir.File("row.wad"));

@@ -44,7 +44,8 @@ TEST(ReportFileTest, AFailedWriteStopsTheSweepAndEndsTheRunAtClose) {
     ADD_FAILURE() << "Close did not end the run";
   } catch (const RunEnd& end) {
     EXPECT_EQ(end.status(), ExitStatus::kFailure);
-    EXPECT_EQ(end.text(), "Unable to write the report file: /dev/full\r\n(No space left on device)\r\n");
+    EXPECT_EQ(end.text(),
+              "Unable to write the report file: /dev/full\r\n(No space left on device)\r\n");
   }
 }
 

@@ -23,8 +23,8 @@ class TempDir {
 
 // Result of running the zyk binary.
 struct RunResult {
-  int status = -1;      // exit status, or 128 + signal
-  std::string output;   // standard output and standard error
+  int status = -1;     // exit status, or 128 + signal
+  std::string output;  // standard output and standard error
 };
 
 // Runs the built zyk with `args` in directory `cwd`, standard input from

@@ -1,7 +1,6 @@
 // Crafted bad WADs and bad file names: each stops the run with a clear message
 // and status 1 and leaves every file as it was.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,7 +112,8 @@ TEST(HostileWadTest, DirectoriesDevicesAndPipesAreRefused) {
   };
   const Case cases[] = {
       {{"folder.wad"},
-       "Unable to open for reading the file: " + dir.File("folder.wad") + "\r\n(Is a directory)\r\n"},
+       "Unable to open for reading the file: " + dir.File("folder.wad") +
+           "\r\n(Is a directory)\r\n"},
       {{"zero.wad"},
        "Unable to open for reading the file: " + dir.File("zero.wad") + "\r\n(No such device)\r\n"},
       {{"null.wad"},
@@ -171,12 +171,15 @@ TEST(HostileWadTest, ReadOnlyDirectoryIsRefusedBeforeAnyWork) {
     std::string message;
   };
   const Case cases[] = {
-      {"new output file", {"locked/in.wad", "locked/out.wad", "-nomap"},
+      {"new output file",
+       {"locked/in.wad", "locked/out.wad", "-nomap"},
        "Unable to create output file: " + locked + "/out.wad\r\n(Permission denied)\r\n"},
-      {"existing output file", {"locked/in.wad", "locked/old.wad", "-nomap"},
+      {"existing output file",
+       {"locked/in.wad", "locked/old.wad", "-nomap"},
        "Error: unable to write " + locked +
            "/old.wad: its directory cannot be written (Permission denied).\r\n"},
-      {"in place", {"locked/in.wad", "-nomap"},
+      {"in place",
+       {"locked/in.wad", "-nomap"},
        "Error: unable to write " + locked +
            "/in.wad: its directory cannot be written (Permission denied).\r\n"},
   };

@@ -2,7 +2,6 @@
 #include "wad/reject_writer.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -113,8 +112,8 @@ void ExpectRelocated(const Bytes& before, const Bytes& after, std::int32_t neede
     EXPECT_EQ(GetI32(after, n + 4), size);
     // Every other lump's bytes are unchanged.
     const std::int32_t newPos = GetI32(after, n);
-    EXPECT_TRUE(std::equal(before.begin() + pos, before.begin() + pos + size,
-                           after.begin() + newPos))
+    EXPECT_TRUE(
+        std::equal(before.begin() + pos, before.begin() + pos + size, after.begin() + newPos))
         << name;
   }
 }

@@ -1,7 +1,6 @@
 // Faults during the save (a kill at chosen moments, a full disk) in the
 // in-place, copy and relocating cases leave the target old or completely new.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -96,7 +95,8 @@ TEST(SaveFaultsTest, KillDuringTheSaveLeavesTheTargetOldOrNew) {
     // written (the last may land before or after the rename).
     int caught = 0;
     for (const int tenths : {1, 5, 9, 10}) {
-      const std::string context = std::string(c.name) + ", kill at " + std::to_string(tenths) + "/10";
+      const std::string context =
+          std::string(c.name) + ", kill at " + std::to_string(tenths) + "/10";
       test::WriteFile(dir.File("in.wad"), before);
       std::filesystem::remove(dir.File("out.wad"));
       const std::int64_t mark = static_cast<std::int64_t>(expected.size()) * tenths / 10 - 4096;
@@ -151,7 +151,8 @@ TEST(SaveFaultsTest, FullDiskAtAnyPointLeavesTheTargetAlone) {
       EXPECT_EQ(r.status, 1) << context << "\n" << r.output;
       EXPECT_TRUE(r.output.find("Error: unable to write the new version of " + Target(dir, c)) !=
                   std::string::npos)
-          << context << "\n" << r.output;
+          << context << "\n"
+          << r.output;
       EXPECT_EQ(test::ReadFile(dir.File("in.wad")), before) << context;
       if (c.copy) {
         EXPECT_TRUE(test::ReadFile(dir.File("out.wad")).empty()) << context;
