@@ -1,10 +1,14 @@
 // Times the -PERFECT sweep on every level of the WADs given, and measures what each mend changes.
 //
-// Usage: zyk_sweep_bench [--mends [--show-pairs]] [--level NAME] WAD...
-//   Prints per level: sectors, seconds of the sweep, percentage of ones.
+// Usage: zyk_sweep_bench [--mends [--show-pairs]] [--rows] [--level NAME] WAD...
+//   Prints per level: sectors, seconds of the sweep, percentage of ones, and
+//   the search's steps and splits at free-standing walls.
+//   --rows also prints them per viewing sector (with the windows found, the
+//   deepest search level and the seconds of the row), busiest rows first.
 //   --mends also sweeps each level with all narrow mends switched off and,
 //   where that changes the table, with each one off alone, and prints how
 //   many pairs each change makes.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +22,11 @@
 #include "base/run_end.h"
 #include "model/reject_matrix.h"
 #include "reject/self_referencing.h"
+#include "sight/line_table.h"
+#include "sight/search.h"
+#include "sight/search_state.h"
 #include "sight/sweep.h"
+#include "sight/sweep_knowledge.h"
 #include "wad/input_wad.h"
 #include "wad/level_reader.h"
 #include "wad_file.h"
@@ -33,11 +41,42 @@ struct Config {
   sight::SearchMends mends;
 };
 
+// What the sweep of one viewing sector took.
+struct RowCost {
+  std::int32_t sector = 0;
+  sight::SearchCounts counts;
+  double seconds = 0;
+};
+
 struct Result {
   std::unique_ptr<model::RejectMatrix> matrix;
   double seconds = 0;
   std::int32_t sectors = 0;
+  std::vector<RowCost> rows;
 };
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The single-threaded sweep of a run, row by row, with each row's counts.
+void SweepRows(const sight::SweepSetup& setup, Result& result) {
+  sight::SweepKnowledge knowledge(setup.sectors, setup.knowledgeBytes, 1);
+  const sight::LineTable lines(setup.sectors, setup.maxFronts);
+  const sight::SweepShared shared{setup.sectors, lines,      setup.limits,
+                                  setup.programs, &knowledge, setup.reportFrom};
+  sight::SweepObserver none;
+  const StopFlag stop;
+  sight::SearchState state(shared, none, stop);
+  for (std::int32_t s = 0; s < setup.sectors.Count(); ++s) {
+    const auto rowStart = std::chrono::steady_clock::now();
+    state.counts = {};
+    state.marker.Begin(*result.matrix, s);
+    sight::SweepSector(state, s);
+    state.marker.Commit(*result.matrix);
+    result.rows.push_back({s, state.counts, SecondsSince(rowStart)});
+  }
+}
 
 Result Sweep(const std::string& path, const std::string& level, bool doomFormat,
              const Config& config) {
@@ -57,12 +96,9 @@ Result Sweep(const std::string& path, const std::string& level, bool doomFormat,
   model::CompactLineLists(*sectors, config.compaction);
   sight::SweepSetup setup(*sectors);
   setup.limits.mends = config.mends;
-  sight::SweepObserver none;
-  const StopFlag stop;
-  sight::RunSweep(setup, *result.matrix, none, stop);
+  SweepRows(setup, result);
   reject::GiveSelfReferencingSectorsSight(*sectors, *result.matrix);
-  result.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.seconds = SecondsSince(start);
   return result;
 }
 
@@ -87,11 +123,35 @@ std::pair<long, long> Differences(const model::RejectMatrix& a, const model::Rej
   return {onlyA, onlyB};
 }
 
+void PrintRows(std::vector<RowCost> rows) {
+  std::sort(rows.begin(), rows.end(),
+            [](const RowCost& a, const RowCost& b) { return a.counts.steps > b.counts.steps; });
+  std::printf("    %7s %12s %12s %10s %6s %9s\n", "sector", "steps", "splits", "windows", "depth",
+              "seconds");
+  for (const RowCost& r : rows) {
+    std::printf("    %7d %12llu %12llu %10llu %6d %9.4f\n", r.sector,
+                static_cast<unsigned long long>(r.counts.steps),
+                static_cast<unsigned long long>(r.counts.splits),
+                static_cast<unsigned long long>(r.counts.windows), r.counts.deepest, r.seconds);
+  }
+}
+
+// The steps and splits of all rows together.
+std::pair<unsigned long long, unsigned long long> Totals(const std::vector<RowCost>& rows) {
+  unsigned long long steps = 0, splits = 0;
+  for (const RowCost& row : rows) {
+    steps += row.counts.steps;
+    splits += row.counts.splits;
+  }
+  return {steps, splits};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool mends = false;
   bool showPairs = false;
+  bool rows = false;
   std::string onlyLevel;
   std::vector<std::string> wads;
   for (int i = 1; i < argc; ++i) {
@@ -99,6 +159,8 @@ int main(int argc, char** argv) {
       mends = true;
     } else if (std::strcmp(argv[i], "--show-pairs") == 0) {
       showPairs = true;
+    } else if (std::strcmp(argv[i], "--rows") == 0) {
+      rows = true;
     } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
       onlyLevel = argv[++i];
     } else {
@@ -106,7 +168,7 @@ int main(int argc, char** argv) {
     }
   }
   if (wads.empty()) {
-    std::fprintf(stderr, "usage: zyk_sweep_bench [--mends] [--level NAME] WAD...\n");
+    std::fprintf(stderr, "usage: zyk_sweep_bench [--mends] [--rows] [--level NAME] WAD...\n");
     return 2;
   }
   Config all{"all mends", {}, {}};
@@ -130,15 +192,18 @@ int main(int argc, char** argv) {
       bench::WadFile file(path);
       const char* base = std::strrchr(path.c_str(), '/');
       base = base ? base + 1 : path.c_str();
-      std::printf("%-14s %-6s %7s %9s %7s\n", "wad", "level", "sectors", "seconds", "% ones");
+      std::printf("%-14s %-6s %7s %9s %7s %12s %12s\n", "wad", "level", "sectors", "seconds",
+                  "% ones", "steps", "splits");
       double total = 0;
       for (const std::string& level : file.LevelNames()) {
         if (!onlyLevel.empty() && level != onlyLevel) continue;
         const bool doom = !file.Level(level).hexen;
         Result r = Sweep(path, level, doom, all);
         total += r.seconds;
-        std::printf("%-14s %-6s %7d %9.3f %7.2f\n", base, level.c_str(), r.sectors, r.seconds,
-                    PercentOnes(*r.matrix));
+        const auto [steps, splits] = Totals(r.rows);
+        std::printf("%-14s %-6s %7d %9.3f %7.2f %12llu %12llu\n", base, level.c_str(), r.sectors,
+                    r.seconds, PercentOnes(*r.matrix), steps, splits);
+        if (rows) PrintRows(r.rows);
         if (mends) {
           Result o = Sweep(path, level, doom, none);
           const auto [onlyMended, onlyUnmended] = Differences(*r.matrix, *o.matrix, showPairs);

@@ -1,6 +1,8 @@
 // One step of the sight search: the window of a corridor, the target it reaches, the portals beyond.
 #include "sight/search.h"
 
+#include <algorithm>
+
 #include "model/geometry.h"
 #include "model/sight_rules.h"
 #include "sight/path_guards.h"
@@ -138,6 +140,7 @@ bool NothingLeftToFind(SearchState& st, const Corridor& c, const Window& window,
 // The target is reached: marked seen, and the portals beyond looked through.
 void VisitTarget(SearchState& st, const Corridor& c, const Window& window, bool wedgeKnown) {
   const MapPoint k = c.left->point, m = c.right->point;
+  ++st.counts.windows;
   MarkWithEvidence(st, c.target, [&](SightEvidence& e) {
     e.nearLeft = window.nearLeft;
     e.nearRight = window.nearRight;
@@ -177,6 +180,8 @@ bool ReachesTarget(SearchState& st, const Corridor& c, Window& window, bool& wed
 }  // namespace
 
 void SearchSight(SearchState& st, const Corridor& c) {
+  ++st.counts.steps;
+  st.counts.deepest = std::max<int>(st.counts.deepest, c.level);
   Window window;
   bool wedgeKnown = false;
   if (ReachesTarget(st, c, window, wedgeKnown)) VisitTarget(st, c, window, wedgeKnown);

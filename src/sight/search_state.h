@@ -23,6 +23,19 @@
 
 namespace zyk::sight {
 
+// What the search of one thread has done so far, for benchmarks and
+// profiles: read only by callers, never by the search itself.
+struct SearchCounts {
+  // Search steps (one corridor into one sector, each side of a split counted).
+  std::uint64_t steps = 0;
+  // Free-standing walls that split a corridor in two.
+  std::uint64_t splits = 0;
+  // Steps whose corridor kept a window, so that they marked their sector.
+  std::uint64_t windows = 0;
+  // The deepest search level of a step.
+  int deepest = 0;
+};
+
 // What the threads of one sweep share, read-only while they search.
 struct SweepShared {
   const model::SectorTable& sectors;
@@ -103,6 +116,7 @@ struct SearchState {
   // reach[L]: the sectors that every portal and swept sector on the current
   // path up to the sector at path length L might see (grown on demand).
   std::vector<std::uint64_t> reach;
+  SearchCounts counts;
 };
 
 }  // namespace zyk::sight

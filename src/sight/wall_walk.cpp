@@ -42,6 +42,7 @@ class Fans {
 // on their right.
 void SearchBesideWall(SearchState& st, const Corridor& c, const Fans& fans, const WallStep& w,
                       std::uint32_t step) {
+  ++st.counts.splits;
   Corridor inner = c;
   inner.program = step + 1;
   inner.level = static_cast<std::int16_t>(c.level + 1);
