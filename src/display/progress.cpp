@@ -12,7 +12,7 @@ void ProgressLine::SourceLineStarted(std::int32_t sector, model::MapPoint, model
                  std::string(50, '\b'));
 }
 
-void ProgressLine::ThirdSectorSeen(model::MapPoint, model::MapPoint) { console_.Write(". \b"); }
+void ProgressLine::ThirdSectorLookedInto() { console_.Write(". \b"); }
 
 std::string SectorCountLine(std::int32_t sectorCount) {
   return "Total number of sectors to process: " + text::NumberText(sectorCount) + ".";

@@ -14,13 +14,13 @@ namespace zyk::display {
 
 // The progress of the sweep on the console while the map is not shown: the
 // sector being searched, written again for each of its source lines, and a
-// dot for every third sector that sight reaches.
+// dot for every corridor through which sight looks into a third sector.
 class ProgressLine final : public sight::SweepObserver {
  public:
   explicit ProgressLine(platform::Console& console) : console_(console) {}
 
   void SourceLineStarted(std::int32_t sector, model::MapPoint p1, model::MapPoint p2) override;
-  void ThirdSectorSeen(model::MapPoint k, model::MapPoint m) override;
+  void ThirdSectorLookedInto() override;
 
  private:
   platform::Console& console_;

@@ -18,6 +18,9 @@ void EventRecorder::Replay(SweepObserver& to) const {
       case Kind::kPathStarting:
         to.PathStarting();
         break;
+      case Kind::kThirdSectorLookedInto:
+        to.ThirdSectorLookedInto();
+        break;
       case Kind::kThirdSectorSeen:
         to.ThirdSectorSeen(e.a, e.b);
         break;

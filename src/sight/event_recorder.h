@@ -25,6 +25,7 @@ class EventRecorder final : public SweepObserver {
     Add(Kind::kSourceLineFinished, 0, p1, p2);
   }
   void PathStarting() override { Add(Kind::kPathStarting, 0); }
+  void ThirdSectorLookedInto() override { Add(Kind::kThirdSectorLookedInto, 0); }
   void ThirdSectorSeen(model::MapPoint k, model::MapPoint m) override {
     Add(Kind::kThirdSectorSeen, 0, k, m);
   }
@@ -53,6 +54,7 @@ class EventRecorder final : public SweepObserver {
     kSourceLineStarted,
     kSourceLineFinished,
     kPathStarting,
+    kThirdSectorLookedInto,
     kThirdSectorSeen,
     kThirdSectorLeft,
     kSectorFinished,

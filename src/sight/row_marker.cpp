@@ -6,7 +6,10 @@
 namespace zyk::sight {
 
 RowMarker::RowMarker(const model::SectorTable& sectors, std::optional<int> reportFrom)
-    : sectors_(sectors), reportFrom_(reportFrom.value_or(INT_MAX)), rejected_(sectors.Count()) {}
+    : sectors_(sectors),
+      reportFrom_(reportFrom.value_or(INT_MAX)),
+      reporting_(reportFrom.has_value()),
+      rejected_(sectors.Count()) {}
 
 void RowMarker::Begin(const model::RejectMatrix& matrix, std::int32_t from) {
   from_ = from;

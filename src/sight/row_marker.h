@@ -44,6 +44,8 @@ class RowMarker {
 
   // The pairs cleared so far that are due in the report, in clearing order.
   const std::vector<std::int32_t>& Reported() const { return reported_; }
+  // True when pairs are collected for a report.
+  bool Reporting() const { return reporting_; }
   // What Commit does, for a row taken from a marker of another thread:
   // `rejected` as RejectedWords().
   static void CommitRow(model::RejectMatrix& matrix, std::int32_t from,
@@ -54,6 +56,7 @@ class RowMarker {
 
   const model::SectorTable& sectors_;
   int reportFrom_;
+  bool reporting_;
   std::int32_t from_ = -1;
   LengthWindow sourceWindow_;
   SectorSet rejected_;

@@ -60,8 +60,7 @@ void StepThrough(SearchState& st, const Corridor& c, const LineNode& q, std::int
   next.left = st.chains.ExtendLeft(c.left, q.p1, next.level);
   next.right = st.chains.ExtendRight(c.right, q.p2, next.level);
   next.enteredBy = portal;
-  next.program = st.programs.Program(c.enteredBy, portal, Live(c.left)->point,
-                                     Live(c.right)->point, next.left->point, next.right->point);
+  next.crossedEntry = c.enteredBy;
   SearchSight(st, next);
 }
 
@@ -155,21 +154,36 @@ void VisitTarget(SearchState& st, const Corridor& c, const Window& window, bool 
   if (third) st.observer.ThirdSectorLeft(k, m);
 }
 
+// The first operation of the corridor's wall walk, which is worked out
+// first when it is not made yet.
+WallOp FirstOpOfWalk(SearchState& st, Corridor& c) {
+  if (c.program == Corridor::kNotMade) {
+    c.program = st.programs.Program(c.crossedEntry, c.enteredBy, Live(c.prevLeft)->point,
+                                    Live(c.prevRight)->point, c.left->point, c.right->point);
+  }
+  return st.programs.Step(c.program).op;
+}
+
 // The window of the corridor after T's lines, or false when no straight
-// line reaches the target through it.
-bool ReachesTarget(SearchState& st, const Corridor& c, Window& window, bool& wedgeKnown) {
+// line reaches the target through it. The window before T's lines comes
+// first: a step that the pruning then leaves alone marks nothing whatever
+// T's lines do, so its walk is never worked out.
+bool ReachesTarget(SearchState& st, Corridor& c, Window& window, bool& wedgeKnown) {
   if (st.doorCount >= st.limits.doorLimit) {
     st.cut = true;
     return false;
   }
-  // A walk whose first step blocks ends the step whatever the window is; a
-  // walk without steps leaves the chains, and so the window, as they are.
-  const WallOp firstOp = st.programs.Step(c.program).op;
-  if (firstOp == WallOp::kBlock || !ComputeWindow(c.left, c.right, window)) return false;
+  if (!ComputeWindow(c.left, c.right, window)) return false;
+  // Told before the pruning, which depends on what other threads have done.
+  if (st.pathLength == 3 && c.program == Corridor::kNotMade) st.observer.ThirdSectorLookedInto();
   bool wedgeReaches = false;
-  if (st.prune && st.pathLength > 3 && NothingLeftToFind(st, c, window, wedgeReaches)) {
+  if (st.prune && st.pathLength >= 3 && NothingLeftToFind(st, c, window, wedgeReaches)) {
     return false;
   }
+  // A walk whose first step blocks ends the step whatever the window is; a
+  // walk without steps leaves the chains, and so the window, as they are.
+  const WallOp firstOp = FirstOpOfWalk(st, c);
+  if (firstOp == WallOp::kBlock) return false;
   if (firstOp == WallOp::kEnd) {
     wedgeKnown = wedgeReaches;
     return true;
@@ -179,9 +193,10 @@ bool ReachesTarget(SearchState& st, const Corridor& c, Window& window, bool& wed
 
 }  // namespace
 
-void SearchSight(SearchState& st, const Corridor& c) {
+void SearchSight(SearchState& st, const Corridor& corridor) {
   ++st.counts.steps;
-  st.counts.deepest = std::max<int>(st.counts.deepest, c.level);
+  st.counts.deepest = std::max<int>(st.counts.deepest, corridor.level);
+  Corridor c = corridor;  // with its walk once that is worked out
   Window window;
   bool wedgeKnown = false;
   if (ReachesTarget(st, c, window, wedgeKnown)) VisitTarget(st, c, window, wedgeKnown);

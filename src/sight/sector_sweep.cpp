@@ -1,6 +1,7 @@
 // The sweep of one viewing sector: its source lines, the first step across each, and the search beyond.
 #include <algorithm>
 
+#include "base/sector_set.h"
 #include "model/sight_rules.h"
 #include "sight/path_guards.h"
 #include "sight/portal_admission.h"
@@ -35,8 +36,7 @@ void SearchThirdSector(SearchState& st, std::int32_t t, std::int32_t sourceLine,
   c.left = st.chains.ExtendLeft(left, q.p1, c.level);
   c.right = st.chains.ExtendRight(right, q.p2, c.level);
   c.enteredBy = portal;
-  c.program = st.programs.Program(sourceLine, portal, Live(left)->point, Live(right)->point,
-                                  c.left->point, c.right->point);
+  c.crossedEntry = sourceLine;
   SearchSight(st, c);
 }
 
@@ -98,6 +98,44 @@ void SweepSourceLine(SearchState& st, const LineNode& p, std::int32_t sourceLine
   st.chains.pool().ReleaseAll();
 }
 
+// The first pass of a pruned sweep: the sector across each source line
+// that no sight rule closes is marked, as FirstStep marks it, before any
+// longer path is searched. Without it the sectors across the source lines
+// searched last stay open until their turn, and every path from the earlier
+// source lines that might reach them is followed to its end.
+void MarkNeighbours(SearchState& st) {
+  const model::SectorRecord& sector = st.sectors[st.source];
+  for (const LineNode* p = sector.portals; p != nullptr; p = p->next) {
+    const ActiveSightRules rules(st, sector, p->p1, p->p2);
+    if (model::LineIsBlocked(st.blocked, st.source, p->p1, p->p2)) {
+      st.cut = true;
+    } else {
+      st.pathLength = 2;
+      Mark(st, p->sector);
+    }
+  }
+}
+
+// Sight from every source line of the viewing sector. A pruned sweep marks
+// the sectors across them first (MarkNeighbours) and ends there when no
+// sector is left open. The row comes out the same: a sector is cleared on
+// every path that reaches it, so the row is the union over all paths in
+// any order, the first pass marks only what the full search marks at its
+// first steps, and the pruning leaves a path alone only when nothing it
+// might reach is still open. Not when a report is written: it records the
+// path length of each pair's first clear, which the order changes.
+void SweepSourceLines(SearchState& st) {
+  if (st.prune && !st.marker.Reporting()) {
+    MarkNeighbours(st);
+    if (!sector_bits::AnyCommon(st.open, st.open, st.knowledge->Words())) return;
+  }
+  std::int32_t index = st.lines.FirstPortal(st.source);
+  for (const LineNode* p = st.sectors[st.source].portals; p != nullptr && !st.stop.Requested();
+       p = p->next, ++index) {
+    SweepSourceLine(st, *p, index);
+  }
+}
+
 // Sets up the pruning of the viewing sector's search.
 void BeginPruning(SearchState& st) {
   const bool know = st.knowledge != nullptr && st.knowledge->Enabled();
@@ -124,11 +162,7 @@ void SweepSector(SearchState& st, std::int32_t s) {
   if (PathEndsAt(sector.sourceWindow, 1)) {
     st.cut = true;
   } else {
-    std::int32_t index = st.lines.FirstPortal(s);
-    for (const LineNode* p = sector.portals; p != nullptr && !st.stop.Requested();
-         p = p->next, ++index) {
-      SweepSourceLine(st, *p, index);
-    }
+    SweepSourceLines(st);
   }
   const bool know = st.knowledge != nullptr && st.knowledge->Enabled();
   if (know && !st.cut && !st.stop.Requested()) st.knowledge->Publish(s, st.unreached.Words());

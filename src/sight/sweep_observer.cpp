@@ -19,6 +19,10 @@ void ObserverList::PathStarting() {
   for (SweepObserver* o : observers_) o->PathStarting();
 }
 
+void ObserverList::ThirdSectorLookedInto() {
+  for (SweepObserver* o : observers_) o->ThirdSectorLookedInto();
+}
+
 void ObserverList::ThirdSectorSeen(model::MapPoint k, model::MapPoint m) {
   for (SweepObserver* o : observers_) o->ThirdSectorSeen(k, m);
 }

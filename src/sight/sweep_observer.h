@@ -34,6 +34,13 @@ class SweepObserver {
   // A path is about to go on from the sector across the source line into a
   // third sector. Stop point (where a run watches its keys).
   virtual void PathStarting() {}
+  // Sight through the exit of the second sector on a path has a window into
+  // a third sector: once per corridor (the sides of a split at a wall are
+  // not told apart), before the search decides whether anything is left to
+  // find there. What it is told before does not depend on what other
+  // threads have finished, so it comes as often with any number of threads
+  // (the console's progress dot).
+  virtual void ThirdSectorLookedInto() {}
   // Sight through the exit K->M of the second sector on a path reached the
   // third sector, and is done with it.
   virtual void ThirdSectorSeen(model::MapPoint k, model::MapPoint m) { (void)k, (void)m; }
@@ -84,6 +91,7 @@ class ObserverList final : public SweepObserver {
   void SourceLineStarted(std::int32_t sector, model::MapPoint p1, model::MapPoint p2) override;
   void SourceLineFinished(model::MapPoint p1, model::MapPoint p2) override;
   void PathStarting() override;
+  void ThirdSectorLookedInto() override;
   void ThirdSectorSeen(model::MapPoint k, model::MapPoint m) override;
   void ThirdSectorLeft(model::MapPoint k, model::MapPoint m) override;
   void SectorFinished(std::int32_t sector) override;

@@ -152,45 +152,10 @@ TEST(PruningTest, ASectorIsEnteredOnlyThroughOneOfItsPortals) {
   }
 }
 
-// A grid of square cells: shared edges are openings except where a
-// pseudo-random pattern makes them walls, and some cells hold a pillar or a
-// free-standing wall, so that sight is narrowed, split and blocked.
-LevelBuilder Grid(int columns, int rows, unsigned seed) {
-  LevelBuilder level;
-  std::mt19937 random(seed);
-  const int size = 64;
-  for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < columns; ++x) {
-      const int cell = level.AddRoom(x * size, y * size, (x + 1) * size, (y + 1) * size);
-      const int x0 = x * size, y0 = y * size;
-      switch (random() % 5) {
-        case 0: {  // a square pillar
-          const Point c[4] = {{x0 + 24, y0 + 24}, {x0 + 40, y0 + 24}, {x0 + 40, y0 + 40},
-                              {x0 + 24, y0 + 40}};
-          for (int i = 0; i < 4; ++i) level.AddInnerWall(cell, c[i], c[(i + 1) % 4]);
-          break;
-        }
-        case 1:  // a free-standing wall across the middle
-          level.AddInnerWall(cell, {x0 + 16, y0 + 32}, {x0 + 48, y0 + 32});
-          break;
-        default:
-          break;
-      }
-      if (x + 1 < columns && random() % 3 == 0) {
-        level.SetNotTwoSided({x0 + size, y0}, {x0 + size, y0 + size});
-      }
-      if (y + 1 < rows && random() % 3 == 0) {
-        level.SetNotTwoSided({x0, y0 + size}, {x0 + size, y0 + size});
-      }
-    }
-  }
-  return level;
-}
-
 TEST(PruningTest, BoxTestHintsDoNotChangeTheAnswer) {
   // Random half-planes through a grid of rooms, random sets of sectors, and
   // hints kept from call to call: the answer equals the one without hints.
-  auto sectors = test::BuildModel(Grid(9, 8, 5));
+  auto sectors = test::BuildModel(test::Grid(9, 8, 5));
   model::CompactLineLists(*sectors);
   const MightSee mightSee(*sectors, std::size_t{1} << 20, 1);
   ASSERT_TRUE(mightSee.Enabled());
@@ -285,7 +250,7 @@ std::vector<std::string> PlainMightSee(const model::SectorTable& sectors) {
 
 TEST(PruningTest, MightSeeSetsEqualAPlainFlood) {
   std::vector<std::unique_ptr<model::SectorTable>> levels;
-  for (unsigned seed : {1u, 2u, 3u}) levels.push_back(test::BuildModel(Grid(9, 8, seed)));
+  for (unsigned seed : {1u, 2u, 3u}) levels.push_back(test::BuildModel(test::Grid(9, 8, seed)));
   for (const char* file : {"joined-window.wad", "fan-tie.wad", "row46.wad"}) {
     levels.push_back(test::LoadModel(std::string(ZYK_FIXTURES_DIR) + "/" + file));
   }
@@ -313,7 +278,7 @@ TEST(PruningTest, MightSeeSetsEqualAPlainFlood) {
 TEST(PruningTest, PrunedSweepsMarkWhatUnprunedSweepsMark) {
   for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     SCOPED_TRACE(seed);
-    const LevelBuilder level = Grid(9, 8, seed);
+    const LevelBuilder level = test::Grid(9, 8, seed);
     test::SweepOptions pruned;
     pruned.prune = true;
     EXPECT_EQ(test::Rows(*test::Sweep(level, pruned)), test::Rows(*test::Sweep(level)));
@@ -331,7 +296,7 @@ TEST(PruningTest, PrunedSweepsMarkWhatUnprunedSweepsMark) {
 }
 
 TEST(PruningTest, AWallProgramIsTheSameHoweverItIsKept) {
-  auto sectors = test::BuildModel(Grid(9, 8, 4));
+  auto sectors = test::BuildModel(test::Grid(9, 8, 4));
   model::CompactLineLists(*sectors);
   const LineTable lines(*sectors);
   const SearchMends mends;
@@ -430,7 +395,7 @@ TEST(PruningTest, WallWalksAndPortalListsMarkTheSameHoweverTheyAreKept) {
     options.back().maxFronts = c.maxFronts;
   }
   for (unsigned seed : {1u, 2u, 3u}) {
-    const LevelBuilder level = Grid(9, 8, seed);
+    const LevelBuilder level = test::Grid(9, 8, seed);
     const std::string expected = test::Rows(*test::Sweep(level, options[0]));
     for (std::size_t i = 1; i < options.size(); ++i) {
       EXPECT_EQ(test::Rows(*test::Sweep(level, options[i])), expected)

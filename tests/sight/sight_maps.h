@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 
 #include "model/compaction.h"
@@ -37,10 +39,15 @@ struct SweepOptions {
   WallPrograms::Limits programs;
   // Most portals listed after all portals (0: every portal of a sector after each portal into it).
   std::size_t maxFronts = LineTable::kMaxFronts;
+  // Sweeping threads, the observer told what the sweep does (none: one that
+  // ignores it), and the path length from which pairs are reported to it.
+  int threads = 1;
+  SweepObserver* observer = nullptr;
+  std::optional<int> reportFrom;
 };
 
-// Compacts and sweeps the model like a -PERFECT run on one thread and
-// returns the matrix.
+// Compacts and sweeps the model like a -PERFECT run (on one thread unless
+// options.threads says otherwise) and returns the matrix.
 inline std::unique_ptr<model::RejectMatrix> Sweep(model::SectorTable& sectors,
                                                    const SweepOptions& options = {}) {
   if (options.edit) options.edit(sectors);
@@ -59,9 +66,11 @@ inline std::unique_ptr<model::RejectMatrix> Sweep(model::SectorTable& sectors,
   setup.knowledgeBytes = options.prune ? std::size_t{16} << 20 : 0;
   setup.programs = options.programs;
   setup.maxFronts = options.maxFronts;
+  setup.threads = options.threads;
+  setup.reportFrom = options.reportFrom;
   SweepObserver none;
   const StopFlag stop;
-  RunSweep(setup, *matrix, none, stop);
+  RunSweep(setup, *matrix, options.observer != nullptr ? *options.observer : none, stop);
   return matrix;
 }
 
@@ -69,6 +78,41 @@ inline std::unique_ptr<model::RejectMatrix> Sweep(const zyk::test::LevelBuilder&
                                                    const SweepOptions& options = {}) {
   auto sectors = BuildModel(level);
   return Sweep(*sectors, options);
+}
+
+// A grid of square cells: shared edges are openings except where a
+// pseudo-random pattern makes them walls, and some cells hold a pillar or a
+// free-standing wall, so that sight is narrowed, split and blocked.
+inline zyk::test::LevelBuilder Grid(int columns, int rows, unsigned seed) {
+  zyk::test::LevelBuilder level;
+  std::mt19937 random(seed);
+  const int size = 64;
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      const int cell = level.AddRoom(x * size, y * size, (x + 1) * size, (y + 1) * size);
+      const int x0 = x * size, y0 = y * size;
+      switch (random() % 5) {
+        case 0: {  // a square pillar
+          const zyk::test::Point c[4] = {{x0 + 24, y0 + 24}, {x0 + 40, y0 + 24}, {x0 + 40, y0 + 40},
+                              {x0 + 24, y0 + 40}};
+          for (int i = 0; i < 4; ++i) level.AddInnerWall(cell, c[i], c[(i + 1) % 4]);
+          break;
+        }
+        case 1:  // a free-standing wall across the middle
+          level.AddInnerWall(cell, {x0 + 16, y0 + 32}, {x0 + 48, y0 + 32});
+          break;
+        default:
+          break;
+      }
+      if (x + 1 < columns && random() % 3 == 0) {
+        level.SetNotTwoSided({x0 + size, y0}, {x0 + size, y0 + size});
+      }
+      if (y + 1 < rows && random() % 3 == 0) {
+        level.SetNotTwoSided({x0, y0 + size}, {x0 + size, y0 + size});
+      }
+    }
+  }
+  return level;
 }
 
 // The matrix as rows of '0' (seen) and '1' (rejected), one row per viewing sector.
