@@ -62,7 +62,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 // The single-threaded sweep of a run, row by row, with each row's counts.
 void SweepRows(const sight::SweepSetup& setup, Result& result) {
   sight::SweepKnowledge knowledge(setup.sectors, setup.knowledgeBytes, 1);
-  const sight::LineTable lines(setup.sectors, setup.maxFronts);
+  const sight::LineTable lines(setup.sectors, setup.maxFronts, setup.lineBlocks);
   const sight::SweepShared shared{setup.sectors, lines,      setup.limits,
                                   setup.programs, &knowledge, setup.reportFrom};
   sight::SweepObserver none;

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
-#include "model/sector_table.h"
 #include "model/geometry.h"
+#include "model/sector_table.h"
+#include "sight/line_blocks.h"
 
 namespace zyk::sight {
 
@@ -38,8 +40,10 @@ class LineTable {
   // after each E.
   static constexpr std::size_t kMaxFronts = std::size_t{4} << 20;
 
-  explicit LineTable(const model::SectorTable& sectors,
-                     std::size_t maxFronts = kMaxFronts) {
+  // `lineBlocks` false leaves out the blocks (for tests that compare the
+  // search with and without them).
+  explicit LineTable(const model::SectorTable& sectors, std::size_t maxFronts = kMaxFronts,
+                     bool lineBlocks = true) {
     const std::int32_t n = sectors.Count();
     first_.reserve(static_cast<std::size_t>(n) + 1);
     for (std::int32_t s = 0; s < n; ++s) {
@@ -50,6 +54,13 @@ class LineTable {
     }
     first_.push_back(lines_.size());
     ListFronts(sectors, maxFronts);
+    if (lineBlocks) MakeBlocks(n);
+  }
+
+  // The blocks of the lines of `sector` (see LineBlock): block i holds its
+  // lines kLinesPerBlock * i and on. Null when the table has no blocks.
+  const LineBlock* Blocks(std::int32_t sector) const {
+    return firstBlock_.empty() ? nullptr : blocks_.data() + firstBlock_[sector];
   }
 
   // The lines of `sector`, from Begin up to (not including) End.
@@ -111,8 +122,20 @@ class LineTable {
     }
   }
 
+  // The blocks of each sector's lines.
+  void MakeBlocks(std::int32_t n) {
+    for (std::int32_t s = 0; s < n; ++s) {
+      firstBlock_.push_back(blocks_.size());
+      AppendBlocks(
+          first_[s], first_[s + 1],
+          [&](std::size_t j) { return std::pair(lines_[j].p1, lines_[j].p2); }, blocks_);
+    }
+  }
+
   std::vector<std::size_t> first_;
   std::vector<TableLine> lines_;
+  std::vector<std::size_t> firstBlock_;
+  std::vector<LineBlock> blocks_;
   std::vector<std::int32_t> firstPortal_;
   std::vector<std::size_t> frontsFirst_;
   std::vector<std::size_t> frontsEnd_;

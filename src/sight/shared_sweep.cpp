@@ -23,7 +23,7 @@ SharedSweep::SharedSweep(const SweepSetup& setup, const model::RejectMatrix& sta
     : setup_(setup),
       snapshot_(start),
       knowledge_(KnowledgeFor(setup)),
-      lines_(setup.sectors, setup.maxFronts),
+      lines_(setup.sectors, setup.maxFronts, setup.lineBlocks),
       shared_{setup.sectors,   lines_,
               setup.limits,    setup.programs,
               knowledge_ ? &*knowledge_ : nullptr, setup.reportFrom, setup.evidence},

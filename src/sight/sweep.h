@@ -38,6 +38,9 @@ struct SweepSetup {
   std::size_t maxFronts = LineTable::kMaxFronts;
   // The first sightings to tell the observer about (EvidenceFound), or none.
   const EvidenceRequest* evidence = nullptr;
+  // Keep the lines and portal lists in blocks that the search may step past
+  // at once (tests compare with a search that looks at every one).
+  bool lineBlocks = true;
 };
 
 // Marks in `matrix` every pair that a line of sight joins, for sectors 0 to

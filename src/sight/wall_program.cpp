@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "model/geometry.h"
+#include "sight/line_blocks.h"
 #include "sight/search_limits.h"
 
 namespace zyk::sight {
@@ -250,14 +251,19 @@ std::uint32_t WallPrograms::Kept(std::uint32_t index, std::int32_t sector, MapPo
 
 void WallPrograms::Build(std::int32_t sector, MapPoint a, MapPoint b, MapPoint k, MapPoint m) {
   const Corridor corridor(a, b, k, m);
-  for (const TableLine* w = lines_.Begin(sector); w != lines_.End(sector); ++w) {
-    if (PassesOver(corridor, *w, passLinesBehindEntry_)) continue;
-    const std::optional<WallStep> step = StepOfLine(corridor, *w, wallAcrossBlocksOnEitherEnd_);
-    if (!step) continue;
-    steps_.push_back(*step);
-    if (step->op == WallOp::kBlock) return;
-  }
-  steps_.push_back({{}, {}, WallOp::kEnd});
+  // A block of lines that the walk passes over is stepped past at once.
+  const BlockPassTest passTest(a, b, k, m, corridor.regions.Shape() == model::CorridorShape::kRegular,
+                               passLinesBehindEntry_);
+  const bool blocked = !VisitBlocks(
+      lines_.Begin(sector), lines_.End(sector), lines_.Blocks(sector),
+      [&](const LineBlock& box) { return passTest.PassesOver(box); },
+      [&](const TableLine& w) {
+        if (PassesOver(corridor, w, passLinesBehindEntry_)) return true;
+        const std::optional<WallStep> step = StepOfLine(corridor, w, wallAcrossBlocksOnEitherEnd_);
+        if (step) steps_.push_back(*step);
+        return !step || step->op != WallOp::kBlock;
+      });
+  if (!blocked) steps_.push_back({{}, {}, WallOp::kEnd});
 }
 
 }  // namespace zyk::sight

@@ -1,5 +1,6 @@
 // Open levels (a hall full of pillars, rooms around it): pruned sweeps mark
-// and report what plain ones do, and the events that reach the console are
+// and report what plain ones do, wall walks that step past blocks of lines
+// take the plain walks' steps, and the events that reach the console are
 // the same whatever the number of threads.
 #include <gtest/gtest.h>
 
@@ -9,7 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "model/compaction.h"
+#include "sight/line_blocks.h"
+#include "sight/line_table.h"
+#include "sight/search_limits.h"
 #include "sight/sweep_observer.h"
+#include "sight/wall_program.h"
 #include "sight_maps.h"
 
 namespace zyk::sight {
@@ -124,19 +130,98 @@ class EventLog final : public SweepObserver {
 
 TEST(OpenLevelsTest, PrunedSweepsOfPillarHallsMarkWhatPlainSweepsMark) {
   // The pruned sweep marks the sectors across the viewing sector's lines
-  // first and tests the wedge from the third sector on; the plain sweep
-  // follows every path in order.
+  // first, tests the wedge from the third sector on and steps past blocks
+  // of lines at once; the plain sweep follows every path in order and
+  // looks at every line.
   for (const Hall& h : kHalls) {
     SCOPED_TRACE(h.k);
     const LevelBuilder level = PillarHall(h.k, h.rooms, h.seed);
     test::SweepOptions pruned, plain;
     pruned.prune = true;
+    plain.lineBlocks = false;
     const std::string rows = test::Rows(*test::Sweep(level, plain));
     EXPECT_EQ(test::Rows(*test::Sweep(level, pruned)), rows);
     // Some rooms see each other past the pillars and some do not.
     EXPECT_NE(rows.find('0', 1), std::string::npos);
     EXPECT_NE(rows.find('1'), std::string::npos);
   }
+}
+
+// The steps of a wall walk from `index` on, as text.
+std::string WalkText(const WallPrograms& programs, std::uint32_t index) {
+  std::string steps;
+  for (;; ++index) {
+    const WallStep& w = programs.Step(index);
+    steps += std::to_string(static_cast<int>(w.op));
+    steps += '(';
+    steps += std::to_string(w.p1.x);
+    steps += ',';
+    steps += std::to_string(w.p1.y);
+    steps += ") ";
+    if (w.op == WallOp::kBlock || w.op == WallOp::kEnd) return steps;
+  }
+}
+
+TEST(OpenLevelsTest, AWallWalkIsTheSameWithAndWithoutLineBlocks) {
+  // Random corridors through the sectors with many lines, their corners
+  // often on line ends or on each other (degenerate corridors), their sides
+  // often along a line: the walk
+  // that steps past whole blocks of lines takes the steps of the plain walk.
+  auto sectors = test::BuildModel(PillarHall(9, 5, 3));
+  model::CompactLineLists(*sectors);
+  const LineTable blocked(*sectors);
+  const LineTable plain(*sectors, LineTable::kMaxFronts, false);
+  const SearchMends mends;
+  const WallPrograms::Limits oneUse{std::int64_t{1} << 20, 0};
+  WallPrograms withBlocks(*sectors, blocked, mends, oneUse);
+  WallPrograms without(*sectors, plain, mends, oneUse);
+  std::vector<model::MapPoint> ends;
+  std::vector<std::int32_t> into(static_cast<std::size_t>(sectors->Count()), -1);
+  std::int32_t number = 0;
+  for (std::int32_t s = 0; s < sectors->Count(); ++s) {
+    for (const model::LineNode* p = (*sectors)[s].portals; p != nullptr; p = p->next, ++number) {
+      into[p->sector] = number;
+    }
+    for (const model::LineNode* w = (*sectors)[s].walls; w != nullptr; w = w->next) {
+      ends.insert(ends.end(), {w->p1, w->p2});
+    }
+  }
+  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;  // (entry, exit)
+  for (std::int32_t s = 0; s < sectors->Count(); ++s) {
+    if (into[s] < 0 || blocked.End(s) - blocked.Begin(s) < 3 * kLinesPerBlock) continue;
+    for (std::int32_t x = blocked.FirstPortal(s); x < blocked.FirstPortal(s + 1); ++x) {
+      pairs.push_back({into[s], x});
+    }
+  }
+  ASSERT_FALSE(pairs.empty());
+  std::mt19937 random(17);
+  std::uniform_int_distribution<int> coordinate(-1000, 1700);
+  auto point = [&] {
+    if (random() % 2 == 0) return ends[random() % ends.size()];
+    return model::MapPoint{static_cast<std::int16_t>(coordinate(random)),
+                           static_cast<std::int16_t>(coordinate(random))};
+  };
+  int steps = 0;
+  for (int trial = 0; trial < 40000; ++trial) {
+    const auto [entry, exit] = pairs[random() % pairs.size()];
+    model::MapPoint c[4] = {point(), point(), point(), point()};
+    if (random() % 8 == 0) c[2 + random() % 2] = c[random() % 2];  // an exit corner on an entry one
+    if (random() % 4 == 0) {  // a side of the corridor along a line, often a block's edge
+      const std::size_t line = random() % (ends.size() / 2) * 2, side = random() % 2;
+      c[side] = ends[line];
+      c[side + 2] = ends[line + 1];
+    }
+    const std::size_t marks[2] = {withBlocks.Mark(), without.Mark()};
+    const std::string fast =
+        WalkText(withBlocks, withBlocks.Program(entry, exit, c[0], c[1], c[2], c[3]));
+    const std::string slow =
+        WalkText(without, without.Program(entry, exit, c[0], c[1], c[2], c[3]));
+    ASSERT_EQ(fast, slow) << "trial " << trial;
+    steps += fast.size() > 5 ? 1 : 0;
+    withBlocks.Drop(marks[0]);
+    without.Drop(marks[1]);
+  }
+  EXPECT_GT(steps, 1000);  // walks that narrow, split or block, not only empty ones
 }
 
 TEST(OpenLevelsTest, AReportListsTheSamePairsInTheSameOrderWithAndWithoutPruning) {

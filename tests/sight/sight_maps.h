@@ -39,6 +39,8 @@ struct SweepOptions {
   WallPrograms::Limits programs;
   // Most portals listed after all portals (0: every portal of a sector after each portal into it).
   std::size_t maxFronts = LineTable::kMaxFronts;
+  // Keep the lines and portal lists in blocks that the search steps past at once.
+  bool lineBlocks = true;
   // Sweeping threads, the observer told what the sweep does (none: one that
   // ignores it), and the path length from which pairs are reported to it.
   int threads = 1;
@@ -66,6 +68,7 @@ inline std::unique_ptr<model::RejectMatrix> Sweep(model::SectorTable& sectors,
   setup.knowledgeBytes = options.prune ? std::size_t{16} << 20 : 0;
   setup.programs = options.programs;
   setup.maxFronts = options.maxFronts;
+  setup.lineBlocks = options.lineBlocks;
   setup.threads = options.threads;
   setup.reportFrom = options.reportFrom;
   SweepObserver none;
