@@ -1,4 +1,4 @@
-// Blocks of consecutive lines with the box around them, and the box test that lets the wall walk step past a whole block at once.
+// Blocks of consecutive lines (or portals) with the box around them, and the box tests that let the search step past a whole block at once.
 #pragma once
 
 #include <algorithm>
@@ -106,6 +106,29 @@ class BlockPassTest {
   model::LineEquation right_;
   bool passBehind_;
   bool regular_;
+};
+
+// Whether the search's admission test (PortalAdmission) refuses every
+// portal of a block, seen from the block's box alone, for the sight window
+// E (near left), F (near right), G (far left), H (far right). A portal with
+// both ends strictly right of F->G and on or right of E->H (left of H->E),
+// or both on or left of F->G and strictly left of E->H, lies outside the
+// window's wedge beyond one of its extreme sight lines, where rule 1 of the
+// test refuses it (Cross(G, F, p1) > 0, or Cross(E, H, p2) > 0).
+class BlockOutsideWedgeTest {
+ public:
+  BlockOutsideWedgeTest(model::MapPoint e, model::MapPoint f, model::MapPoint g,
+                        model::MapPoint h)
+      : fg_(f, g), he_(h, e) {}
+
+  bool Refuses(const LineBlock& box) const {
+    return (SmallestOver(he_, box) >= 0 && LargestOver(fg_, box) < 0) ||
+           (SmallestOver(fg_, box) >= 0 && LargestOver(he_, box) < 0);
+  }
+
+ private:
+  model::LineEquation fg_;
+  model::LineEquation he_;
 };
 
 }  // namespace zyk::sight

@@ -53,8 +53,8 @@ class LineTable {
       }
     }
     first_.push_back(lines_.size());
-    ListFronts(sectors, maxFronts);
-    if (lineBlocks) MakeBlocks(n);
+    const bool frontsListed = ListFronts(sectors, maxFronts);
+    if (lineBlocks) MakeBlocks(n, frontsListed);
   }
 
   // The blocks of the lines of `sector` (see LineBlock): block i holds its
@@ -82,9 +82,14 @@ class LineTable {
   const NumberedPortal* FrontsEnd(std::int32_t entry) const {
     return fronts_.data() + frontsEnd_[entry];
   }
+  // The blocks of the fronts of `entry` (see LineBlock), or null.
+  const LineBlock* FrontBlocks(std::int32_t entry) const {
+    return firstFrontBlock_.empty() ? nullptr : frontBlocks_.data() + firstFrontBlock_[entry];
+  }
 
  private:
-  void ListFronts(const model::SectorTable& sectors, std::size_t maxFronts) {
+  // False when every portal of X is listed after each portal into X.
+  bool ListFronts(const model::SectorTable& sectors, std::size_t maxFronts) {
     const std::int32_t n = sectors.Count();
     std::vector<NumberedPortal> all;
     for (std::int32_t s = 0; s < n; ++s) {
@@ -106,7 +111,7 @@ class LineTable {
         frontsFirst_.push_back(static_cast<std::size_t>(firstPortal_[e.line->sector]));
         frontsEnd_.push_back(static_cast<std::size_t>(firstPortal_[e.line->sector + 1]));
       }
-      return;
+      return false;
     }
     for (const NumberedPortal& e : all) {
       frontsFirst_.push_back(fronts_.size());
@@ -120,15 +125,25 @@ class LineTable {
       }
       frontsEnd_.push_back(fronts_.size());
     }
+    return true;
   }
 
-  // The blocks of each sector's lines.
-  void MakeBlocks(std::int32_t n) {
+  // The blocks of each sector's lines, and, unless every portal is listed
+  // after every portal into its sector, of each entry's list of fronts.
+  void MakeBlocks(std::int32_t n, bool frontsListed) {
     for (std::int32_t s = 0; s < n; ++s) {
       firstBlock_.push_back(blocks_.size());
       AppendBlocks(
           first_[s], first_[s + 1],
           [&](std::size_t j) { return std::pair(lines_[j].p1, lines_[j].p2); }, blocks_);
+    }
+    if (!frontsListed) return;
+    for (std::size_t e = 0; e < frontsFirst_.size(); ++e) {
+      firstFrontBlock_.push_back(frontBlocks_.size());
+      AppendBlocks(
+          frontsFirst_[e], frontsEnd_[e],
+          [&](std::size_t j) { return std::pair(fronts_[j].line->p1, fronts_[j].line->p2); },
+          frontBlocks_);
     }
   }
 
@@ -136,6 +151,8 @@ class LineTable {
   std::vector<TableLine> lines_;
   std::vector<std::size_t> firstBlock_;
   std::vector<LineBlock> blocks_;
+  std::vector<std::size_t> firstFrontBlock_;
+  std::vector<LineBlock> frontBlocks_;
   std::vector<std::int32_t> firstPortal_;
   std::vector<std::size_t> frontsFirst_;
   std::vector<std::size_t> frontsEnd_;

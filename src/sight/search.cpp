@@ -5,6 +5,7 @@
 
 #include "model/geometry.h"
 #include "model/sight_rules.h"
+#include "sight/line_blocks.h"
 #include "sight/path_guards.h"
 #include "sight/portal_admission.h"
 #include "sight/search_pruning.h"
@@ -78,14 +79,42 @@ bool PortalMayClear(SearchState& st, std::int32_t target, std::int32_t portal, M
                        st.boxHints.data());
 }
 
+// Looks through the portal `candidate` of the target of `c`, which the
+// admission test passed, unless a limit or the pruning stops it; `planes`
+// hold the wedge of the window for the pruning. False when the run stops.
+bool LookThrough(SearchState& st, const Corridor& c, const Window& window,
+                 const NumberedPortal& candidate, HalfPlane* planes, int planeCount) {
+  const LineNode& q = *candidate.line;
+  const std::int64_t d2 = st.limits.maxDistanceSquared;
+  if (DistanceSquared(st.sourceP1, q.p1) > d2 && DistanceSquared(st.sourceP2, q.p2) > d2) {
+    st.cut = true;
+    return true;
+  }
+  if (st.traceSteps) {
+    st.observer.TraceCandidate(c.left, c.right, window, q.p1, q.p2);
+    if (st.stop.Requested()) return false;
+  }
+  if (PathEndsAt(st.sectors[st.source].sourceWindow, st.pathLength)) {
+    st.cut = true;
+  } else if (!st.prune ||
+             PortalMayClear(st, c.target, candidate.number, q.p1, q.p2, planes, planeCount)) {
+    const LongerPath longer(st);
+    StepThrough(st, c, q, candidate.number);
+  }
+  if (st.traceSteps) {
+    st.observer.TraceCandidateDone(q.p1, q.p2);
+    if (st.stop.Requested()) return false;
+  }
+  return true;
+}
+
 // The portal loop of a step whose corridor reached its target through the
-// window `window`: each portal the admission test passes is looked through,
-// unless a limit or the pruning stops it. `wedgeKnown` is set when the wedge
+// window `window`: each portal the admission test passes is looked through.
+// A block of portals that lies wholly where the admission test refuses
+// every portal is stepped past at once. `wedgeKnown` is set when the wedge
 // test of the same window already found an open sector.
 void LookBeyond(SearchState& st, const Corridor& c, const Window& window, bool wedgeKnown) {
   const MapPoint k = c.left->point, m = c.right->point;
-  const NumberedPortal* candidate = st.lines.FrontsBegin(c.enteredBy);
-  const NumberedPortal* const candidatesEnd = st.lines.FrontsEnd(c.enteredBy);
   // Every sector found from here on is touched by a sight line after it has
   // crossed K->M, and between the extreme lines of the window.
   HalfPlane planes[kMaxHalfPlanes];
@@ -96,31 +125,16 @@ void LookBeyond(SearchState& st, const Corridor& c, const Window& window, bool w
   }
   const PortalAdmission admission(window.nearLeft, window.nearRight, window.farLeft,
                                   window.farRight, k, m);
-  const std::int64_t d2 = st.limits.maxDistanceSquared;
-  const LengthWindow& sourceWindow = st.sectors[st.source].sourceWindow;
-  for (; candidate != candidatesEnd; ++candidate) {
-    const LineNode& q = *candidate->line;
-    if (q.sector == st.source || !admission.Admits(q.p1, q.p2)) continue;
-    if (DistanceSquared(st.sourceP1, q.p1) > d2 && DistanceSquared(st.sourceP2, q.p2) > d2) {
-      st.cut = true;
-      continue;
-    }
-    if (st.traceSteps) {
-      st.observer.TraceCandidate(c.left, c.right, window, q.p1, q.p2);
-      if (st.stop.Requested()) return;
-    }
-    if (PathEndsAt(sourceWindow, st.pathLength)) {
-      st.cut = true;
-    } else if (!st.prune ||
-               PortalMayClear(st, c.target, candidate->number, q.p1, q.p2, planes, planeCount)) {
-      const LongerPath longer(st);
-      StepThrough(st, c, q, candidate->number);
-    }
-    if (st.traceSteps) {
-      st.observer.TraceCandidateDone(q.p1, q.p2);
-      if (st.stop.Requested()) return;
-    }
-  }
+  const BlockOutsideWedgeTest outside(window.nearLeft, window.nearRight, window.farLeft,
+                                      window.farRight);
+  VisitBlocks(
+      st.lines.FrontsBegin(c.enteredBy), st.lines.FrontsEnd(c.enteredBy),
+      st.lines.FrontBlocks(c.enteredBy), [&](const LineBlock& box) { return outside.Refuses(box); },
+      [&](const NumberedPortal& candidate) {
+        const LineNode& q = *candidate.line;
+        if (q.sector == st.source || !admission.Admits(q.p1, q.p2)) return true;
+        return LookThrough(st, c, window, candidate, planes, planeCount);
+      });
 }
 
 // True when a step into the target of `c` cannot add anything: the target
