@@ -4,7 +4,8 @@
 //   Prints per level: sectors, seconds of the sweep, percentage of ones, and
 //   the search's steps and splits at free-standing walls.
 //   --rows also prints them per viewing sector (with the windows found, the
-//   deepest search level and the seconds of the row), busiest rows first.
+//   deepest search level, the steps after the row's last clear of a pair,
+//   and the seconds of the row), busiest rows first.
 //   --mends also sweeps each level with all narrow mends switched off and,
 //   where that changes the table, with each one off alone, and prints how
 //   many pairs each change makes.
@@ -126,13 +127,15 @@ std::pair<long, long> Differences(const model::RejectMatrix& a, const model::Rej
 void PrintRows(std::vector<RowCost> rows) {
   std::sort(rows.begin(), rows.end(),
             [](const RowCost& a, const RowCost& b) { return a.counts.steps > b.counts.steps; });
-  std::printf("    %7s %12s %12s %10s %6s %9s\n", "sector", "steps", "splits", "windows", "depth",
-              "seconds");
+  std::printf("    %7s %12s %12s %10s %6s %12s %9s\n", "sector", "steps", "splits", "windows",
+              "depth", "after clear", "seconds");
   for (const RowCost& r : rows) {
-    std::printf("    %7d %12llu %12llu %10llu %6d %9.4f\n", r.sector,
+    std::printf("    %7d %12llu %12llu %10llu %6d %12llu %9.4f\n", r.sector,
                 static_cast<unsigned long long>(r.counts.steps),
                 static_cast<unsigned long long>(r.counts.splits),
-                static_cast<unsigned long long>(r.counts.windows), r.counts.deepest, r.seconds);
+                static_cast<unsigned long long>(r.counts.windows), r.counts.deepest,
+                static_cast<unsigned long long>(r.counts.steps - r.counts.stepsAtLastClear),
+                r.seconds);
   }
 }
 

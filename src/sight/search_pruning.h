@@ -25,6 +25,7 @@ inline std::uint64_t* ReachSlot(SearchState& st, int length) {
 
 // Marks `target` seen from the viewing sector at the current path length.
 inline void Mark(SearchState& st, std::int32_t target) {
+  if (st.marker.IsRejected(target)) st.counts.stepsAtLastClear = st.counts.steps;
   st.marker.MarkVisible(target, st.pathLength);
   if (st.unreached.Count() != 0) st.unreached.Remove(target);
 }

@@ -34,6 +34,9 @@ struct SearchCounts {
   std::uint64_t windows = 0;
   // The deepest search level of a step.
   int deepest = 0;
+  // `steps` when a mark last found its pair still rejected: the steps after
+  // it went into proving that the rest stay rejected.
+  std::uint64_t stepsAtLastClear = 0;
 };
 
 // What the threads of one sweep share, read-only while they search.
