@@ -13,49 +13,81 @@
 namespace zyk::sight {
 
 // Lines per block; the last block of a list may hold fewer.
-constexpr int kLinesPerBlock = 8;
+constexpr std::size_t kLinesPerBlock = 8;
+// A long list of a sector's lines also has the box of each group of up to
+// kBlocksPerGroup blocks, in front of the group's blocks, so that the wall
+// walk steps past a group at a time (portal lists gain nothing from them).
+constexpr std::size_t kBlocksPerGroup = 8;
+constexpr std::size_t kLinesPerGroup = kLinesPerBlock * kBlocksPerGroup;
 
-// The box around the ends of the lines of one block.
+// The box around the ends of the lines of one block (or group).
 struct LineBlock {
   std::int32_t minX, minY, maxX, maxY;
 };
 
-// Appends to `blocks` the boxes of the items first, first + 1, ... up to
-// (not including) last, kLinesPerBlock items to a box; ends(i) gives the
-// two points of item i.
+// The box around the ends of items first up to (not including) last;
+// ends(i) gives the two points of item i.
 template <typename Ends>
-void AppendBlocks(std::size_t first, std::size_t last, Ends ends, std::vector<LineBlock>& blocks) {
-  for (std::size_t i = first; i < last; i += kLinesPerBlock) {
-    LineBlock box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (std::size_t j = i; j < std::min<std::size_t>(i + kLinesPerBlock, last); ++j) {
-      const auto [p1, p2] = ends(j);
-      for (const model::MapPoint p : {p1, p2}) {
-        box = {std::min<std::int32_t>(box.minX, p.x), std::min<std::int32_t>(box.minY, p.y),
-               std::max<std::int32_t>(box.maxX, p.x), std::max<std::int32_t>(box.maxY, p.y)};
-      }
+LineBlock BoxOf(std::size_t first, std::size_t last, Ends ends) {
+  LineBlock box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (std::size_t j = first; j < last; ++j) {
+    const auto [p1, p2] = ends(j);
+    for (const model::MapPoint p : {p1, p2}) {
+      box = {std::min<std::int32_t>(box.minX, p.x), std::min<std::int32_t>(box.minY, p.y),
+             std::max<std::int32_t>(box.maxX, p.x), std::max<std::int32_t>(box.maxY, p.y)};
     }
-    blocks.push_back(box);
+  }
+  return box;
+}
+
+// Whether a list of `count` items has group boxes: when it is longer than
+// kLinesPerGroup and its kind of list uses them (`groups`).
+inline bool Grouped(std::size_t count, bool groups) { return groups && count > kLinesPerGroup; }
+
+// Appends to `blocks` the boxes of the list of items first, first + 1, ...
+// up to (not including) last: kLinesPerBlock items to a block, and, when
+// Grouped(last - first, groups), a group box before each group's blocks.
+// ends(i) gives the two points of item i.
+template <typename Ends>
+void AppendBlocks(std::size_t first, std::size_t last, Ends ends, std::vector<LineBlock>& blocks,
+                  bool groups) {
+  const bool grouped = Grouped(last - first, groups);
+  for (std::size_t group = first; group < last; group += kLinesPerGroup) {
+    const std::size_t groupEnd = std::min(group + kLinesPerGroup, last);
+    if (grouped) blocks.push_back(BoxOf(group, groupEnd, ends));
+    for (std::size_t i = group; i < groupEnd; i += kLinesPerBlock) {
+      blocks.push_back(BoxOf(i, std::min(i + kLinesPerBlock, groupEnd), ends));
+    }
   }
 }
 
 // Calls visit(item) for the items from `begin` up to (not including) `end`
-// in order, but for the blocks of kLinesPerBlock items whose box (one after
-// another from `boxes`; null: no blocks) `skips` holds: those are stepped
-// past at once. Stops when visit returns false; returns false then.
-template <typename Item, typename Skips, typename Visit>
+// in order, but for the blocks and groups (see AppendBlocks; `boxes` holds
+// the list's boxes as AppendBlocks made them with `groups` = kGroups, null:
+// none) whose box `skips` holds: those are stepped past at once. Stops when
+// visit returns false; returns false then.
+template <bool kGroups, typename Item, typename Skips, typename Visit>
 bool VisitBlocks(const Item* begin, const Item* end, const LineBlock* boxes, Skips skips,
                  Visit visit) {
+  const auto count = static_cast<std::size_t>(end - begin);
   if (boxes == nullptr) {
-    for (const Item* item = begin; item != end; ++item) {
-      if (!visit(*item)) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!visit(begin[i])) return false;
     }
     return true;
   }
-  for (const Item* first = begin; first < end; first += kLinesPerBlock) {
-    if (skips(*boxes++)) continue;
-    const Item* const last = first + std::min<std::ptrdiff_t>(kLinesPerBlock, end - first);
-    for (const Item* item = first; item != last; ++item) {
-      if (!visit(*item)) return false;
+  const bool grouped = Grouped(count, kGroups);
+  for (std::size_t group = 0; group < count; group += kLinesPerGroup) {
+    const std::size_t groupEnd = std::min(group + kLinesPerGroup, count);
+    if (grouped && skips(*boxes++)) {
+      boxes += (groupEnd - group + kLinesPerBlock - 1) / kLinesPerBlock;
+      continue;
+    }
+    for (std::size_t first = group; first < groupEnd; first += kLinesPerBlock) {
+      if (skips(*boxes++)) continue;
+      for (std::size_t i = first; i < std::min(first + kLinesPerBlock, groupEnd); ++i) {
+        if (!visit(begin[i])) return false;
+      }
     }
   }
   return true;

@@ -57,8 +57,8 @@ class LineTable {
     if (lineBlocks) MakeBlocks(n, frontsListed);
   }
 
-  // The blocks of the lines of `sector` (see LineBlock): block i holds its
-  // lines kLinesPerBlock * i and on. Null when the table has no blocks.
+  // The boxes of the blocks (and groups) of the lines of `sector`, laid out
+  // as AppendBlocks does. Null when the table has no blocks.
   const LineBlock* Blocks(std::int32_t sector) const {
     return firstBlock_.empty() ? nullptr : blocks_.data() + firstBlock_[sector];
   }
@@ -82,7 +82,7 @@ class LineTable {
   const NumberedPortal* FrontsEnd(std::int32_t entry) const {
     return fronts_.data() + frontsEnd_[entry];
   }
-  // The blocks of the fronts of `entry` (see LineBlock), or null.
+  // The boxes of the blocks of the fronts of `entry` (see AppendBlocks), or null.
   const LineBlock* FrontBlocks(std::int32_t entry) const {
     return firstFrontBlock_.empty() ? nullptr : frontBlocks_.data() + firstFrontBlock_[entry];
   }
@@ -135,7 +135,7 @@ class LineTable {
       firstBlock_.push_back(blocks_.size());
       AppendBlocks(
           first_[s], first_[s + 1],
-          [&](std::size_t j) { return std::pair(lines_[j].p1, lines_[j].p2); }, blocks_);
+          [&](std::size_t j) { return std::pair(lines_[j].p1, lines_[j].p2); }, blocks_, true);
     }
     if (!frontsListed) return;
     for (std::size_t e = 0; e < frontsFirst_.size(); ++e) {
@@ -143,7 +143,7 @@ class LineTable {
       AppendBlocks(
           frontsFirst_[e], frontsEnd_[e],
           [&](std::size_t j) { return std::pair(fronts_[j].line->p1, fronts_[j].line->p2); },
-          frontBlocks_);
+          frontBlocks_, false);
     }
   }
 

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "base/sector_set.h"
 #include "model/geometry.h"
 #include "platform/threads.h"
+#include "sight/line_blocks.h"
 
 namespace zyk::sight {
 
@@ -54,6 +56,10 @@ struct Wedge {
     if (useLeft && left(r2.p1) < 0 && left(r2.p2) < 0) return false;
     return !(useRight && right(r2.p1) > 0 && right(r2.p2) > 0);
   }
+  // True when every portal with both ends in the box lies wholly outside a bound.
+  bool RefusesAll(const LineBlock& box) const {
+    return (useLeft && LargestOver(left, box) < 0) || (useRight && SmallestOver(right, box) > 0);
+  }
 };
 
 // Every portal of `sectors`, numbered sector by sector; first[s] is the
@@ -90,10 +96,13 @@ MightSee::Box BoxAround(const LineNode* walls) {
 // For each portal r1, the portals r2 of the sector it leads into with
 // MayFollow(r1, r2): this test does not depend on the portal a flood starts
 // from, so it is made once for all floods. The followers of r1 are
-// list[first[r1]] up to (not including) list[first[r1 + 1]].
+// list[first[r1]] up to (not including) list[first[r1 + 1]], and the boxes
+// of their blocks of kLinesPerBlock are blocks[firstBlock[r1]] and on.
 struct Followers {
   std::vector<std::int32_t> first;
   std::vector<std::int32_t> list;
+  std::vector<std::size_t> firstBlock;
+  std::vector<LineBlock> blocks;
 };
 
 Followers ListFollowers(const std::vector<Portal>& portals,
@@ -109,6 +118,17 @@ Followers ListFollowers(const std::vector<Portal>& portals,
     }
   }
   followers.first[count] = static_cast<std::int32_t>(followers.list.size());
+  for (std::int32_t r1 = 0; r1 < count; ++r1) {
+    followers.firstBlock.push_back(followers.blocks.size());
+    AppendBlocks(
+        static_cast<std::size_t>(followers.first[r1]),
+        static_cast<std::size_t>(followers.first[r1 + 1]),
+        [&](std::size_t j) {
+          const Portal& r2 = portals[static_cast<std::size_t>(followers.list[j])];
+          return std::pair(r2.p1, r2.p2);
+        },
+        followers.blocks, false);
+  }
   return followers;
 }
 
@@ -128,6 +148,8 @@ class Flood {
       : portals_(portals.data()),
         followers_(followers.list.data()),
         followStart_(followers.first.data()),
+        blocks_(followers.blocks.data()),
+        firstBlock_(followers.firstBlock.data()),
         firstOfSector_(firstOfSector.data()),
         marks_(portals.size(), Marks{-1, -1}),
         stack_(portals.size()) {}
@@ -161,35 +183,42 @@ class Flood {
 
   // Pushes onto the stack, whose top is `top`, the followers of r1 that
   // this flood has not looked at yet and that pass the tests against q and
-  // the wedge of q and r1; returns the new top.
+  // the wedge of q and r1; returns the new top. A block of followers whose
+  // box lies wholly behind q's line or outside the wedge holds none that
+  // passes, and is stepped past at once.
   std::int32_t* PushFollowers(std::int32_t qi, std::int32_t r1i, std::int32_t* top) {
     const Portal& q = portals_[qi];
     const Wedge wedge(q, portals_[r1i]);
     Marks* const marks = marks_.data();
-    const std::int32_t* const end = followers_ + followStart_[r1i + 1];
-    for (const std::int32_t* f = followers_ + followStart_[r1i]; f != end; ++f) {
-      const std::int32_t ri = *f;
-      Marks& mark = marks[ri];
-      if (mark.seen == qi) continue;
-      const Portal& r2 = portals_[ri];
-      if (mark.passesQ != qi) {
-        if (!MayFollow(q, r2)) {
-          mark.seen = qi;
-          continue;
-        }
-        mark.passesQ = qi;
-      }
-      if (wedge.Admits(r2)) {
-        mark.seen = qi;
-        *top++ = ri;
-      }
-    }
+    VisitBlocks<false>(
+        followers_ + followStart_[r1i], followers_ + followStart_[r1i + 1],
+        blocks_ + firstBlock_[r1i],
+        [&](const LineBlock& box) { return LargestOver(q.eq, box) < 0 || wedge.RefusesAll(box); },
+        [&](std::int32_t ri) {
+          Marks& mark = marks[ri];
+          if (mark.seen == qi) return true;
+          const Portal& r2 = portals_[ri];
+          if (mark.passesQ != qi) {
+            if (!MayFollow(q, r2)) {
+              mark.seen = qi;
+              return true;
+            }
+            mark.passesQ = qi;
+          }
+          if (wedge.Admits(r2)) {
+            mark.seen = qi;
+            *top++ = ri;
+          }
+          return true;
+        });
     return top;
   }
 
   const Portal* portals_;
   const std::int32_t* followers_;
   const std::int32_t* followStart_;
+  const LineBlock* blocks_;
+  const std::size_t* firstBlock_;
   const std::int32_t* firstOfSector_;
   std::vector<Marks> marks_;
   std::vector<std::int32_t> stack_;

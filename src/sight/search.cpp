@@ -127,7 +127,7 @@ void LookBeyond(SearchState& st, const Corridor& c, const Window& window, bool w
                                   window.farRight, k, m);
   const BlockOutsideWedgeTest outside(window.nearLeft, window.nearRight, window.farLeft,
                                       window.farRight);
-  VisitBlocks(
+  VisitBlocks<false>(
       st.lines.FrontsBegin(c.enteredBy), st.lines.FrontsEnd(c.enteredBy),
       st.lines.FrontBlocks(c.enteredBy), [&](const LineBlock& box) { return outside.Refuses(box); },
       [&](const NumberedPortal& candidate) {

@@ -254,7 +254,7 @@ void WallPrograms::Build(std::int32_t sector, MapPoint a, MapPoint b, MapPoint k
   // A block of lines that the walk passes over is stepped past at once.
   const BlockPassTest passTest(a, b, k, m, corridor.regions.Shape() == model::CorridorShape::kRegular,
                                passLinesBehindEntry_);
-  const bool blocked = !VisitBlocks(
+  const bool blocked = !VisitBlocks<true>(
       lines_.Begin(sector), lines_.End(sector), lines_.Blocks(sector),
       [&](const LineBlock& box) { return passTest.PassesOver(box); },
       [&](const TableLine& w) {

@@ -14,6 +14,49 @@ namespace {
 
 using model::MapPoint;
 
+TEST(LineBlocksTest, OnlyItemsOfSkippedBlocksAndGroupsAreLeftOut) {
+  // Lists of random short lines of every length around the block and group
+  // sizes, with and without groups; a block or group is skipped when its box lies wholly left of a
+  // random x. Every item not wholly left of it is visited, in order, once.
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> coordinate(-100, 100);
+  for (std::size_t count = 0; count < 3 * kLinesPerGroup + 3; ++count) {
+    for (const bool groups : {true, false}) {
+      std::vector<std::pair<MapPoint, MapPoint>> lines;
+      for (std::size_t i = 0; i < count; ++i) {
+        const auto x = static_cast<std::int16_t>(coordinate(random));
+        const auto y = static_cast<std::int16_t>(coordinate(random));
+        lines.push_back({{x, y}, {static_cast<std::int16_t>(x + 5), y}});
+      }
+      const int left = coordinate(random);
+      std::vector<LineBlock> boxes{{-1, -1, -1, -1}};  // another list's box before this one's
+      AppendBlocks(
+          0, count, [&](std::size_t j) { return lines[j]; }, boxes, groups);
+      std::vector<std::size_t> visited;
+      auto skips = [&](const LineBlock& box) { return box.maxX < left; };
+      auto visit = [&](const std::pair<MapPoint, MapPoint>& line) {
+        visited.push_back(static_cast<std::size_t>(&line - lines.data()));
+        return true;
+      };
+      if (groups) {
+        VisitBlocks<true>(lines.data(), lines.data() + count, boxes.data() + 1, skips, visit);
+      } else {
+        VisitBlocks<false>(lines.data(), lines.data() + count, boxes.data() + 1, skips, visit);
+      }
+      std::size_t next = 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        const bool wanted = lines[i].second.x >= left;
+        if (next < visited.size() && visited[next] == i) {
+          ++next;
+        } else {
+          ASSERT_FALSE(wanted) << "item " << i << " of " << count;
+        }
+      }
+      EXPECT_EQ(next, visited.size()) << count;  // in order, each once
+    }
+  }
+}
+
 TEST(LineBlocksTest, ABlockOutsideTheWedgeHoldsNoPortalTheAdmissionTestLetsThrough) {
   // Random windows and blocks of short portals around a random spot or a
   // spot on an extreme sight line, some of their ends on the window's
@@ -56,7 +99,7 @@ TEST(LineBlocksTest, ABlockOutsideTheWedgeHoldsNoPortalTheAdmissionTestLetsThrou
     // In every other block, a few ends on the window's corners or lines.
     const bool special = random() % 2 == 0;
     std::vector<std::pair<MapPoint, MapPoint>> portals;
-    for (int i = 0; i < kLinesPerBlock; ++i) {
+    for (std::size_t i = 0; i < kLinesPerBlock; ++i) {
       auto end = [&] {
         if (special && random() % 12 == 0) return corners[random() % 4];
         if (special && random() % 6 == 0) return onExtremeLine();
@@ -67,7 +110,7 @@ TEST(LineBlocksTest, ABlockOutsideTheWedgeHoldsNoPortalTheAdmissionTestLetsThrou
     }
     std::vector<LineBlock> blocks;
     AppendBlocks(
-        0, portals.size(), [&](std::size_t j) { return portals[j]; }, blocks);
+        0, portals.size(), [&](std::size_t j) { return portals[j]; }, blocks, false);
     ASSERT_EQ(blocks.size(), 1u);
     if (!BlockOutsideWedgeTest(e, f, g, h).Refuses(blocks[0])) continue;
     ++refused;

@@ -188,7 +188,10 @@ TEST(OpenLevelsTest, AWallWalkIsTheSameWithAndWithoutLineBlocks) {
   }
   std::vector<std::pair<std::int32_t, std::int32_t>> pairs;  // (entry, exit)
   for (std::int32_t s = 0; s < sectors->Count(); ++s) {
-    if (into[s] < 0 || blocked.End(s) - blocked.Begin(s) < 3 * kLinesPerBlock) continue;
+    if (into[s] < 0 ||
+        static_cast<std::size_t>(blocked.End(s) - blocked.Begin(s)) < 3 * kLinesPerBlock) {
+      continue;
+    }
     for (std::int32_t x = blocked.FirstPortal(s); x < blocked.FirstPortal(s + 1); ++x) {
       pairs.push_back({into[s], x});
     }
