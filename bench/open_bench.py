@@ -15,8 +15,8 @@ Options:
   --modes LIST      default,perfect (default: perfect)
   --families LIST   hall,field,halls (default: all three)
   --k LIST          sizes (default: 4,8,16,32)
-  --arena FILE      open-arena.wad (default: ../shared/levels/open-arena.wad
-                    beside the source tree; skipped when missing)
+  --arena FILE      open-arena.wad (default: tests/data/levels/open-arena.wad
+                    in the source tree; skipped when missing)
   --timeout S       give up on a run after S seconds (default 600)
   --checksums FILE  write the table of REJECT checksums (one line per level
                     and mode)
@@ -46,7 +46,7 @@ sys.path.insert(0, HERE)
 from freedoom_bench import GNU_TIME, MODES, fnv1a64, levels_of, ones  # noqa: E402
 
 GENERATOR = os.path.join(ROOT, "tools", "open_levels.py")
-ARENA = os.path.join(os.path.dirname(ROOT), "shared", "levels", "open-arena.wad")
+ARENA = os.path.join(ROOT, "tests", "data", "levels", "open-arena.wad")
 
 
 def run_once(zyk, work, wad, level, mode, timeout):

@@ -5,7 +5,6 @@
 // --check compares every size in that table.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -90,10 +89,8 @@ TEST(OpenLevelsGuardTest, SmallGeneratedLevelsWriteTheTablesOfBefore) {
 }
 
 TEST(OpenLevelsGuardTest, OpenArenaWritesTheTablesOfBefore) {
-  // shared/levels beside the source tree.
-  const std::string arena =
-      std::string(ZYK_TEST_DATA_DIR) + "/../../../shared/levels/open-arena.wad";
-  if (access(arena.c_str(), R_OK) != 0) GTEST_SKIP() << "open-arena.wad is not there";
+  // A real open deathmatch level kept with the tests (licence in its README).
+  const std::string arena = std::string(ZYK_TEST_DATA_DIR) + "/levels/open-arena.wad";
   test::TempDir dir;
   ExpectTablesAsBefore(dir, {"open-arena", arena, "E2M1"}, ReadTable());
 }
