@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "base/run_end.h"
 #include "model/compaction.h"
 #include "model/model_builder.h"
-#include "platform/console.h"
-#include "base/run_end.h"
 #include "model/reject_matrix.h"
+#include "platform/console.h"
 #include "reject/self_referencing.h"
 #include "sight/line_table.h"
 #include "sight/search.h"
@@ -64,7 +64,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 void SweepRows(const sight::SweepSetup& setup, Result& result) {
   sight::SweepKnowledge knowledge(setup.sectors, setup.knowledgeBytes, 1);
   const sight::LineTable lines(setup.sectors, setup.maxFronts, setup.lineBlocks);
-  const sight::SweepShared shared{setup.sectors, lines,      setup.limits,
+  const sight::SweepShared shared{setup.sectors,  lines,      setup.limits,
                                   setup.programs, &knowledge, setup.reportFrom};
   sight::SweepObserver none;
   const StopFlag stop;
@@ -183,7 +183,10 @@ int main(int argc, char** argv) {
   std::vector<Config> singles;
   for (int i = 0; i < 4; ++i) {
     Config c = all;
-    c.name = i == 0 ? "no (a) junctions" : i == 1 ? "no (b) behind entry" : i == 2 ? "no (c) fan head" : "no (d) row 4,6";
+    c.name = i == 0   ? "no (a) junctions"
+             : i == 1 ? "no (b) behind entry"
+             : i == 2 ? "no (c) fan head"
+                      : "no (d) row 4,6";
     if (i == 0) c.compaction.keepJunctions = false;
     if (i == 1) c.mends.passLinesBehindEntry = false;
     if (i == 2) c.mends.fanExcludesOppositeHead = false;
@@ -211,13 +214,13 @@ int main(int argc, char** argv) {
           Result o = Sweep(path, level, doom, none);
           const auto [onlyMended, onlyUnmended] = Differences(*r.matrix, *o.matrix, showPairs);
           if (onlyMended != 0 || onlyUnmended != 0) {
-            std::printf("    %-20s: %ld pairs seen only with the mends, %ld only without\n", none.name,
-                        onlyMended, onlyUnmended);
+            std::printf("    %-20s: %ld pairs seen only with the mends, %ld only without\n",
+                        none.name, onlyMended, onlyUnmended);
             for (const Config& v : singles) {
               Result one = Sweep(path, level, doom, v);
               const auto [withMend, without] = Differences(*r.matrix, *one.matrix, showPairs);
-              std::printf("    %-20s: %ld pairs seen only with the mend, %ld only without\n", v.name,
-                          withMend, without);
+              std::printf("    %-20s: %ld pairs seen only with the mend, %ld only without\n",
+                          v.name, withMend, without);
             }
             // Where mends overlap, what each one does on its own.
             for (const Config& v : singles) {
@@ -228,8 +231,8 @@ int main(int argc, char** argv) {
               alone.mends.wallAcrossBlocksOnEitherEnd = !v.mends.wallAcrossBlocksOnEitherEnd;
               Result one = Sweep(path, level, doom, alone);
               const auto [withMend, without] = Differences(*one.matrix, *o.matrix, showPairs);
-              std::printf("    only %-15s: %ld pairs seen only with it, %ld only without\n", v.name + 3,
-                          withMend, without);
+              std::printf("    only %-15s: %ld pairs seen only with it, %ld only without\n",
+                          v.name + 3, withMend, without);
             }
           }
         }

@@ -35,7 +35,8 @@ class EventRecorder final : public SweepObserver {
   void SectorFinished(std::int32_t sector) override { Add(Kind::kSectorFinished, sector); }
   void EvidenceFound(const SightEvidence& evidence) override {
     evidence_.push_back(evidence);
-    events_.push_back({Kind::kEvidenceFound, static_cast<std::int32_t>(evidence_.size() - 1), {}, {}});
+    events_.push_back(
+        {Kind::kEvidenceFound, static_cast<std::int32_t>(evidence_.size() - 1), {}, {}});
   }
 
   // Tells `to` every event recorded, in order.

@@ -1,4 +1,5 @@
-// Blocks of consecutive lines (or portals) with the box around them, and the box tests that let the search step past a whole block at once.
+// Blocks of consecutive lines (or portals) with the box around them, and the box tests that let the
+// search step past a whole block at once.
 #pragma once
 
 #include <algorithm>
@@ -120,7 +121,11 @@ class BlockPassTest {
  public:
   BlockPassTest(model::MapPoint a, model::MapPoint b, model::MapPoint k, model::MapPoint m,
                 bool regular, bool passLinesBehindEntry)
-      : entry_(a, b), exit_(k, m), left_(a, k), right_(b, m), passBehind_(passLinesBehindEntry),
+      : entry_(a, b),
+        exit_(k, m),
+        left_(a, k),
+        right_(b, m),
+        passBehind_(passLinesBehindEntry),
         regular_(regular) {}
 
   bool PassesOver(const LineBlock& box) const {
@@ -149,8 +154,7 @@ class BlockPassTest {
 // test refuses it (Cross(G, F, p1) > 0, or Cross(E, H, p2) > 0).
 class BlockOutsideWedgeTest {
  public:
-  BlockOutsideWedgeTest(model::MapPoint e, model::MapPoint f, model::MapPoint g,
-                        model::MapPoint h)
+  BlockOutsideWedgeTest(model::MapPoint e, model::MapPoint f, model::MapPoint g, model::MapPoint h)
       : fg_(f, g), he_(h, e) {}
 
   bool Refuses(const LineBlock& box) const {

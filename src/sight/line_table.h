@@ -101,8 +101,8 @@ class LineTable {
     firstPortal_.push_back(static_cast<std::int32_t>(all.size()));
     std::size_t total = 0;
     for (const NumberedPortal& e : all) {
-      total += static_cast<std::size_t>(firstPortal_[e.line->sector + 1] -
-                                        firstPortal_[e.line->sector]);
+      total +=
+          static_cast<std::size_t>(firstPortal_[e.line->sector + 1] - firstPortal_[e.line->sector]);
     }
     if (total > maxFronts) {
       // Every portal of X after each portal into X.

@@ -29,8 +29,8 @@ bool CommitInOrder(SharedSweep& sweep, model::RejectMatrix& matrix, SweepObserve
 
 }  // namespace
 
-void RunParallelSweep(const SweepSetup& setup, model::RejectMatrix& matrix,
-                      SweepObserver& observer, const StopFlag& stop) {
+void RunParallelSweep(const SweepSetup& setup, model::RejectMatrix& matrix, SweepObserver& observer,
+                      const StopFlag& stop) {
   SharedSweep sweep(setup, matrix, /*recordEvents=*/true);
   platform::ThreadGroup workers;
   for (int i = 0; i < setup.threads; ++i) {

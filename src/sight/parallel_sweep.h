@@ -19,7 +19,7 @@ inline constexpr std::size_t kSearchStack = std::size_t{256} << 20;
 // While it waits it calls observer.Waiting(); once `stop` is set the
 // workers give up and it returns. An error in a worker ends the workers and
 // is thrown here.
-void RunParallelSweep(const SweepSetup& setup, model::RejectMatrix& matrix,
-                      SweepObserver& observer, const StopFlag& stop);
+void RunParallelSweep(const SweepSetup& setup, model::RejectMatrix& matrix, SweepObserver& observer,
+                      const StopFlag& stop);
 
 }  // namespace zyk::sight

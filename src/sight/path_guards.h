@@ -103,7 +103,10 @@ class ChainsUnchanged {
  public:
 #ifdef ZYK_POISON_NODES
   ChainsUnchanged(const ViewNode* left, const ViewNode* right, const char* where)
-      : left_(left), right_(right), where_(where), leftBefore_(Snapshot(left)),
+      : left_(left),
+        right_(right),
+        where_(where),
+        leftBefore_(Snapshot(left)),
         rightBefore_(Snapshot(right)) {}
   ~ChainsUnchanged() {
     if (Snapshot(left_) != leftBefore_ || Snapshot(right_) != rightBefore_) {

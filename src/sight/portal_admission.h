@@ -17,8 +17,18 @@ class PortalAdmission {
   using LineEquation = model::LineEquation;
 
   PortalAdmission(MapPoint e, MapPoint f, MapPoint g, MapPoint h, MapPoint k, MapPoint m)
-      : e_(e), f_(f), g_(g), h_(h), k_(k), m_(m),
-        fg_(f, g), he_(h, e), gf_(g, f), eh_(e, h), hg_(h, g), mk_(m, k) {}
+      : e_(e),
+        f_(f),
+        g_(g),
+        h_(h),
+        k_(k),
+        m_(m),
+        fg_(f, g),
+        he_(h, e),
+        gf_(g, f),
+        eh_(e, h),
+        hg_(h, g),
+        mk_(m, k) {}
 
   // True when the portal may be looked through.
   bool Admits(MapPoint p1, MapPoint p2) const {

@@ -1,4 +1,5 @@
-// One step of the sight search: the window of a corridor, the target it reaches, the portals beyond.
+// One step of the sight search: the window of a corridor, the target it reaches, the portals
+// beyond.
 #include "sight/search.h"
 
 #include <algorithm>

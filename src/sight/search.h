@@ -34,12 +34,11 @@ struct Corridor {
 };
 
 // One step of the search from the viewing sector st.source: walks T's
-// lines over the corridor (working the walk out first when it is not made), and when some straight line still reaches the
-// target, marks it and follows every portal of the target on. Nodes made
-// for the corridor's level are disposed and every chain link it changed is
-// restored before it returns; the path counters come back as they were.
-// Returns early, leaving the row unfinished, once st.stop is set at a stop
-// point. Never throws (apart from out-of-memory).
+// lines over the corridor (working the walk out first when it is not made), and when some straight
+// line still reaches the target, marks it and follows every portal of the target on. Nodes made for
+// the corridor's level are disposed and every chain link it changed is restored before it returns;
+// the path counters come back as they were. Returns early, leaving the row unfinished, once st.stop
+// is set at a stop point. Never throws (apart from out-of-memory).
 void SearchSight(SearchState& st, const Corridor& corridor);
 
 // Sweeps sector `source` into st.marker (which must have been begun for

@@ -1,4 +1,5 @@
-// The sweep of one viewing sector: its source lines, the first step across each, and the search beyond.
+// The sweep of one viewing sector: its source lines, the first step across each, and the search
+// beyond.
 #include <algorithm>
 
 #include "base/sector_set.h"
@@ -18,8 +19,8 @@ using model::MapPoint;
 // The path through the portal q (number `portal`) of the first sector t,
 // seen from the source line A->B with chains `left`, `right`: the third
 // sector is always searched; its own portals are pruned.
-void SearchThirdSector(SearchState& st, std::int32_t t, std::int32_t sourceLine,
-                       const LineNode& q, std::int32_t portal, ViewNode* left, ViewNode* right) {
+void SearchThirdSector(SearchState& st, std::int32_t t, std::int32_t sourceLine, const LineNode& q,
+                       std::int32_t portal, ViewNode* left, ViewNode* right) {
   const DoorOnPath door(st, st.sectors[q.sector].isClosed);
   const ActiveSightRules rules(st, st.sectors[t], q.p1, q.p2);
   if (model::LineIsBlocked(st.blocked, t, q.p1, q.p2)) {

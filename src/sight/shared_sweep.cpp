@@ -24,9 +24,13 @@ SharedSweep::SharedSweep(const SweepSetup& setup, const model::RejectMatrix& sta
       snapshot_(start),
       knowledge_(KnowledgeFor(setup)),
       lines_(setup.sectors, setup.maxFronts, setup.lineBlocks),
-      shared_{setup.sectors,   lines_,
-              setup.limits,    setup.programs,
-              knowledge_ ? &*knowledge_ : nullptr, setup.reportFrom, setup.evidence},
+      shared_{setup.sectors,
+              lines_,
+              setup.limits,
+              setup.programs,
+              knowledge_ ? &*knowledge_ : nullptr,
+              setup.reportFrom,
+              setup.evidence},
       recordEvents_(recordEvents),
       rows_(static_cast<std::size_t>(setup.sectors.Count())) {}
 
@@ -92,8 +96,7 @@ bool SharedSweep::AwaitRow(std::int32_t s, std::chrono::milliseconds wait) {
   return rows_[static_cast<std::size_t>(s)] != nullptr;
 }
 
-void SharedSweep::CommitRow(std::int32_t s, model::RejectMatrix& matrix,
-                            SweepObserver& observer) {
+void SharedSweep::CommitRow(std::int32_t s, model::RejectMatrix& matrix, SweepObserver& observer) {
   std::unique_ptr<Row> row;
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -40,9 +40,13 @@ void RunSweep(const SweepSetup& setup, model::RejectMatrix& matrix, SweepObserve
   std::optional<SweepKnowledge> knowledge;
   if (setup.knowledgeBytes > 0) knowledge.emplace(setup.sectors, setup.knowledgeBytes, 1);
   const LineTable lines(setup.sectors, setup.maxFronts, setup.lineBlocks);
-  const SweepShared shared{setup.sectors, lines,
-                           setup.limits,  setup.programs,
-                           knowledge ? &*knowledge : nullptr, setup.reportFrom, setup.evidence};
+  const SweepShared shared{setup.sectors,
+                           lines,
+                           setup.limits,
+                           setup.programs,
+                           knowledge ? &*knowledge : nullptr,
+                           setup.reportFrom,
+                           setup.evidence};
   SweepHere(shared, matrix, observer, stop);
 }
 

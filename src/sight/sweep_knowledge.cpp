@@ -1,11 +1,9 @@
 // Deciding whether reach sets may prune on a level, and recording them.
 #include "sight/sweep_knowledge.h"
 
-
 namespace zyk::sight {
 
-SweepKnowledge::SweepKnowledge(const model::SectorTable& sectors, std::size_t maxBytes,
-                               int threads)
+SweepKnowledge::SweepKnowledge(const model::SectorTable& sectors, std::size_t maxBytes, int threads)
     : mightSee_(sectors, maxBytes, threads) {
   const std::int32_t n = sectors.Count();
   if (!mightSee_.Enabled()) return;

@@ -58,8 +58,8 @@ void ObserverList::TraceFirstStep(model::MapPoint a, model::MapPoint b, model::M
   for (SweepObserver* o : observers_) o->TraceFirstStep(a, b, q1, q2);
 }
 
-void ObserverList::TraceCandidate(const ViewNode* left, const ViewNode* right,
-                                  const Window& window, model::MapPoint p1, model::MapPoint p2) {
+void ObserverList::TraceCandidate(const ViewNode* left, const ViewNode* right, const Window& window,
+                                  model::MapPoint p1, model::MapPoint p2) {
   for (SweepObserver* o : observers_) o->TraceCandidate(left, right, window, p1, p2);
 }
 

@@ -252,7 +252,8 @@ std::uint32_t WallPrograms::Kept(std::uint32_t index, std::int32_t sector, MapPo
 void WallPrograms::Build(std::int32_t sector, MapPoint a, MapPoint b, MapPoint k, MapPoint m) {
   const Corridor corridor(a, b, k, m);
   // A block of lines that the walk passes over is stepped past at once.
-  const BlockPassTest passTest(a, b, k, m, corridor.regions.Shape() == model::CorridorShape::kRegular,
+  const BlockPassTest passTest(a, b, k, m,
+                               corridor.regions.Shape() == model::CorridorShape::kRegular,
                                passLinesBehindEntry_);
   const bool blocked = !VisitBlocks<true>(
       lines_.Begin(sector), lines_.End(sector), lines_.Blocks(sector),

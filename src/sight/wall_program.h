@@ -54,10 +54,9 @@ class WallPrograms {
     std::size_t keptSteps = std::size_t{2} << 20;
   };
 
-  WallPrograms(const model::SectorTable& sectors, const LineTable& lines,
-               const SearchMends& mends, Limits limits);
-  WallPrograms(const model::SectorTable& sectors, const LineTable& lines,
-               const SearchMends& mends)
+  WallPrograms(const model::SectorTable& sectors, const LineTable& lines, const SearchMends& mends,
+               Limits limits);
+  WallPrograms(const model::SectorTable& sectors, const LineTable& lines, const SearchMends& mends)
       : WallPrograms(sectors, lines, mends, Limits{}) {}
 
   // The index of the first step of the walk through the sector that
@@ -65,8 +64,8 @@ class WallPrograms {
   // into that sector); A, B are entry's ends as the chains hold them and
   // K, M exit's. Worked out on the first call for the pair. Step indices
   // stay valid while later programs are added; step pointers do not.
-  std::uint32_t Program(std::int32_t entry, std::int32_t exit, model::MapPoint a,
-                        model::MapPoint b, model::MapPoint k, model::MapPoint m);
+  std::uint32_t Program(std::int32_t entry, std::int32_t exit, model::MapPoint a, model::MapPoint b,
+                        model::MapPoint k, model::MapPoint m);
 
   const WallStep& Step(std::uint32_t index) const { return steps_[index]; }
 
@@ -82,8 +81,8 @@ class WallPrograms {
  private:
   // Returns the kept program at `index` (checked against its corners in
   // the poison build).
-  std::uint32_t Kept(std::uint32_t index, std::int32_t sector, model::MapPoint a,
-                     model::MapPoint b, model::MapPoint k, model::MapPoint m);
+  std::uint32_t Kept(std::uint32_t index, std::int32_t sector, model::MapPoint a, model::MapPoint b,
+                     model::MapPoint k, model::MapPoint m);
   void Build(std::int32_t sector, model::MapPoint a, model::MapPoint b, model::MapPoint k,
              model::MapPoint m);
 

@@ -20,7 +20,10 @@ using model::PointsEqual;
 class Fans {
  public:
   Fans(const SearchState& st, const ViewNode* left, const ViewNode* right)
-      : left_(left), right_(right), k_(left->point), m_(right->point),
+      : left_(left),
+        right_(right),
+        k_(left->point),
+        m_(right->point),
         mend_(st.limits.mends.fanExcludesOppositeHead) {}
 
   bool InLeft(MapPoint x) const {

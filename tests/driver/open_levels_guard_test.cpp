@@ -5,7 +5,6 @@
 // --check compares every size in that table.
 #include <gtest/gtest.h>
 
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -67,8 +66,7 @@ void ExpectTablesAsBefore(const test::TempDir& dir, const Level& level,
     if (mode == "perfect") args.push_back("-perfect");
     const test::RunResult r = test::RunZyk(args, dir.path());
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(RejectChecksum(test::ReadFile(dir.File("out.wad")), level.marker),
-              expected->second);
+    EXPECT_EQ(RejectChecksum(test::ReadFile(dir.File("out.wad")), level.marker), expected->second);
   }
 }
 

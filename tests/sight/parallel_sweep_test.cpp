@@ -1,7 +1,6 @@
 // Whole runs with the sweep on one thread and on several: the same WAD, report
 // file and console bytes; and Ctrl-C during a parallel sweep.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +30,8 @@ Outcome RunWith(const std::string& wad, const std::string& options,
                 const std::vector<std::string>& args, int threads) {
   zyk::test::TempDir dir;
   zyk::test::WriteFile(dir.File("in.wad"), zyk::test::ReadFile(wad));
-  if (!options.empty()) zyk::test::WriteFile(dir.File("in.REJ"), Bytes(options.begin(), options.end()));
+  if (!options.empty())
+    zyk::test::WriteFile(dir.File("in.REJ"), Bytes(options.begin(), options.end()));
   std::vector<std::string> all = {"in.wad", "out.wad", "-nomap"};
   all.insert(all.end(), args.begin(), args.end());
   Outcome outcome;
@@ -41,7 +41,8 @@ Outcome RunWith(const std::string& wad, const std::string& options,
     outcome.run.output.replace(at, dir.path().size(), "DIR");
   }
   outcome.wad = zyk::test::ReadFile(dir.File("out.wad"));
-  if (access(dir.File("in.RPT").c_str(), F_OK) == 0) outcome.report = zyk::test::ReadFile(dir.File("in.RPT"));
+  if (access(dir.File("in.RPT").c_str(), F_OK) == 0)
+    outcome.report = zyk::test::ReadFile(dir.File("in.RPT"));
   return outcome;
 }
 

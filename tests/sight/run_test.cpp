@@ -14,7 +14,8 @@ using zyk::test::Bytes;
 
 // Runs zyk on `input` with the options and returns the written REJECT as
 // rows of '0' (seen) and '1' (rejected).
-std::string RejectRows(const std::string& input, int sectors, const std::vector<std::string>& options) {
+std::string RejectRows(const std::string& input, int sectors,
+                       const std::vector<std::string>& options) {
   zyk::test::TempDir dir;
   std::vector<std::string> args = {input, dir.File("out.wad")};
   args.insert(args.end(), options.begin(), options.end());
@@ -28,7 +29,8 @@ std::string RejectRows(const std::string& input, int sectors, const std::vector<
 TEST(RunTest, LengthAndDoorLimitsOnARowOfRooms) {
   zyk::test::TempDir dir;
   zyk::test::LevelBuilder level;
-  for (int i = 0; i < 4; ++i) level.AddRoom(100 * i, 0, 100 * i + 100, 100, {}, 0, i == 2 ? 0 : 128);
+  for (int i = 0; i < 4; ++i)
+    level.AddRoom(100 * i, 0, 100 * i + 100, 100, {}, 0, i == 2 ? 0 : 128);
   zyk::test::WadBuilder wad;
   wad.AddLevel("MAP01", level);
   wad.Write(dir.File("row.wad"));
@@ -63,11 +65,14 @@ TEST(RunTest, FixtureLevelsAreAllVisible) {
   const struct {
     const char* file;
     int sectors;
-  } fixtures[] = {{"joined-window.wad", 4}, {"joined-rule1.wad", 5}, {"fan-tie.wad", 4},
-                  {"classify-behind.wad", 4}, {"row46.wad", 4}};
+  } fixtures[] = {{"joined-window.wad", 4},
+                  {"joined-rule1.wad", 5},
+                  {"fan-tie.wad", 4},
+                  {"classify-behind.wad", 4},
+                  {"row46.wad", 4}};
   for (const auto& f : fixtures) {
-    const std::string rows = RejectRows(std::string(ZYK_FIXTURES_DIR) + "/" + f.file, f.sectors,
-                                        {"-perfect"});
+    const std::string rows =
+        RejectRows(std::string(ZYK_FIXTURES_DIR) + "/" + f.file, f.sectors, {"-perfect"});
     EXPECT_EQ(rows.find('1'), std::string::npos) << f.file << ": " << rows;
   }
 }

@@ -51,7 +51,7 @@ struct SweepOptions {
 // Compacts and sweeps the model like a -PERFECT run (on one thread unless
 // options.threads says otherwise) and returns the matrix.
 inline std::unique_ptr<model::RejectMatrix> Sweep(model::SectorTable& sectors,
-                                                   const SweepOptions& options = {}) {
+                                                  const SweepOptions& options = {}) {
   if (options.edit) options.edit(sectors);
   model::CompactLineLists(sectors, options.compaction);
   if (options.lengthLimit >= 0) {
@@ -78,7 +78,7 @@ inline std::unique_ptr<model::RejectMatrix> Sweep(model::SectorTable& sectors,
 }
 
 inline std::unique_ptr<model::RejectMatrix> Sweep(const zyk::test::LevelBuilder& level,
-                                                   const SweepOptions& options = {}) {
+                                                  const SweepOptions& options = {}) {
   auto sectors = BuildModel(level);
   return Sweep(*sectors, options);
 }
@@ -96,8 +96,8 @@ inline zyk::test::LevelBuilder Grid(int columns, int rows, unsigned seed) {
       const int x0 = x * size, y0 = y * size;
       switch (random() % 5) {
         case 0: {  // a square pillar
-          const zyk::test::Point c[4] = {{x0 + 24, y0 + 24}, {x0 + 40, y0 + 24}, {x0 + 40, y0 + 40},
-                              {x0 + 24, y0 + 40}};
+          const zyk::test::Point c[4] = {
+              {x0 + 24, y0 + 24}, {x0 + 40, y0 + 24}, {x0 + 40, y0 + 40}, {x0 + 24, y0 + 40}};
           for (int i = 0; i < 4; ++i) level.AddInnerWall(cell, c[i], c[(i + 1) % 4]);
           break;
         }

@@ -26,11 +26,11 @@ TEST(SweepTest, RoomsJoinedByAnOpeningSeeEachOther) {
 
 TEST(SweepTest, LShapedCorridorHidesItsFarEndsOnly) {
   LevelBuilder level;
-  level.AddRoom(0, 0, 100, 50);      // 0: far end of the horizontal arm
-  level.AddRoom(100, 0, 200, 50);    // 1
-  level.AddRoom(200, 0, 250, 50);    // 2: the corner
-  level.AddRoom(200, 50, 250, 150);  // 3
-  level.AddRoom(200, 150, 250, 250); // 4: far end of the vertical arm
+  level.AddRoom(0, 0, 100, 50);       // 0: far end of the horizontal arm
+  level.AddRoom(100, 0, 200, 50);     // 1
+  level.AddRoom(200, 0, 250, 50);     // 2: the corner
+  level.AddRoom(200, 50, 250, 150);   // 3
+  level.AddRoom(200, 150, 250, 250);  // 4: far end of the vertical arm
   const auto m = test::Sweep(level);
   EXPECT_TRUE(m->IsRejected(0, 4));
   EXPECT_TRUE(m->IsRejected(4, 0));
@@ -65,9 +65,9 @@ TEST(SweepTest, WindowExactlyEdgeOnIsNotLookedThrough) {
   // by a blocking line, so every line between them runs below y = 0, where
   // T's window into U lies exactly edge-on to V's source line.
   LevelBuilder level;
-  level.AddRoom(0, -100, 100, 0);                  // 0: V
-  level.AddRoom(0, 0, 200, 100, {{100, 0}});       // 1: T
-  level.AddRoom(100, -100, 200, 0);                // 2: U
+  level.AddRoom(0, -100, 100, 0);             // 0: V
+  level.AddRoom(0, 0, 200, 100, {{100, 0}});  // 1: T
+  level.AddRoom(100, -100, 200, 0);           // 2: U
   level.SetNotTwoSided({100, -100}, {100, 0});
   EXPECT_EQ(Rows(*test::Sweep(level)), "001 000 100");
 }
@@ -110,8 +110,10 @@ TEST(SweepTest, EachFixtureLevelIsMendedByItsOwnMend) {
   const struct {
     const char* file;
     Mend mend;
-  } fixtures[] = {{"joined-window.wad", kJunctions}, {"joined-rule1.wad", kJunctions},
-                  {"fan-tie.wad", kFanHead}, {"classify-behind.wad", kBehindEntry},
+  } fixtures[] = {{"joined-window.wad", kJunctions},
+                  {"joined-rule1.wad", kJunctions},
+                  {"fan-tie.wad", kFanHead},
+                  {"classify-behind.wad", kBehindEntry},
                   {"row46.wad", kRow46}};
   for (const auto& f : fixtures) {
     SweepOptions none;
@@ -130,7 +132,8 @@ TEST(SweepTest, EachFixtureLevelIsMendedByItsOwnMend) {
       std::string expected = Rows(model::RejectMatrix(m->SectorCount()));
       std::replace(expected.begin(), expected.end(), '1', '0');
       if (options == &none) expected[last] = '1';
-      EXPECT_EQ(Rows(*m), expected) << f.file << (options == &none ? " without mends" : " with its mend");
+      EXPECT_EQ(Rows(*m), expected)
+          << f.file << (options == &none ? " without mends" : " with its mend");
     }
   }
 }

@@ -78,7 +78,9 @@ TEST(ViewChainTest, ComputeWindowWorkedExamples) {
   const WindowCase cases[] = {
       {{P(0, 0), P(-2, 0)}, {P(0, 2), P(-2, 2)}, true, {P(0, 0), P(0, 2), P(-2, 0), P(-2, 2)}},
       {{P(0, 0), P(-2, 4), P(-4, -4)}, {P(0, 2), P(-2, 6), P(-4, -2)}, false, {}},
-      {{P(0, 0), P(-2, 1), P(-4, 2)}, {P(0, 2), P(-2, 3), P(-4, 4)}, true,
+      {{P(0, 0), P(-2, 1), P(-4, 2)},
+       {P(0, 2), P(-2, 3), P(-4, 4)},
+       true,
        {P(0, 0), P(0, 2), P(-4, 2), P(-4, 4)}},
   };
   for (const WindowCase& wc : cases) {
