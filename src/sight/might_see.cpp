@@ -132,6 +132,10 @@ Followers ListFollowers(const std::vector<Portal>& portals,
   return followers;
 }
 
+// Follower lists up to this long are walked item by item: testing their
+// boxes costs more than the few followers it could step past.
+constexpr std::ptrdiff_t kBlockedFollowers = 16;
+
 // The flood of one thread, from one portal q at a time. The flood goes from
 // portal to portal: a portal r2 may follow r1 on a line that crossed q first
 // only when it passes the tests against q, r1 and the pair of them. A portal
@@ -190,9 +194,10 @@ class Flood {
     const Portal& q = portals_[qi];
     const Wedge wedge(q, portals_[r1i]);
     Marks* const marks = marks_.data();
+    const std::int32_t* const begin = followers_ + followStart_[r1i];
+    const std::int32_t* const end = followers_ + followStart_[r1i + 1];
     VisitBlocks<false>(
-        followers_ + followStart_[r1i], followers_ + followStart_[r1i + 1],
-        blocks_ + firstBlock_[r1i],
+        begin, end, end - begin > kBlockedFollowers ? blocks_ + firstBlock_[r1i] : nullptr,
         [&](const LineBlock& box) { return LargestOver(q.eq, box) < 0 || wedge.RefusesAll(box); },
         [&](std::int32_t ri) {
           Marks& mark = marks[ri];
