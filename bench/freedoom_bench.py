@@ -108,29 +108,38 @@ def differences(ours, shipped, n):
     return seen_more, seen_less
 
 
-def run_once(zyk, work, level, mode):
-    """(wall seconds, peak KiB, REJECT bytes) of one run writing work/out.wad.
+def timed_run(args, work, what, timeout=None):
+    """(wall seconds, peak KiB) of one zyk run, or None after `timeout`
+    seconds; a run that fails ends the benchmark with its output.
 
     The peak memory comes from GNU time when it is installed: a child forked
     by this Python process would count the Python process's memory too."""
-    out = os.path.join(work, "out.wad")
-    args = [zyk, os.path.join(work, "in.wad"), out, "-" + level, "-nomap"] + MODES[mode]
     peak_file = os.path.join(work, "peak")
     if os.path.exists(GNU_TIME):
         args = [GNU_TIME, "-f", "%M", "-o", peak_file] + args
     start = time.perf_counter()
-    proc = subprocess.run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT)
+    try:
+        proc = subprocess.run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None
     seconds = time.perf_counter() - start
     if proc.returncode != 0:
-        sys.exit(f"zyk failed on {level} {mode} (status {proc.returncode}):\n"
+        sys.exit(f"zyk failed on {what} (status {proc.returncode}):\n"
                  + proc.stdout.decode(errors="replace")[-2000:])
     peak = 0
     if os.path.exists(peak_file):
         with open(peak_file) as f:
             peak = int(f.read().split()[-1])
-    reject = levels_of(out)[level][1]
-    return seconds, peak, reject
+    return seconds, peak
+
+
+def run_once(zyk, work, level, mode):
+    """(wall seconds, peak KiB, REJECT bytes) of one run writing work/out.wad."""
+    out = os.path.join(work, "out.wad")
+    args = [zyk, os.path.join(work, "in.wad"), out, "-" + level, "-nomap"] + MODES[mode]
+    seconds, peak = timed_run(args, work, f"{level} {mode}")
+    return seconds, peak, levels_of(out)[level][1]
 
 
 def main():

@@ -38,12 +38,11 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
-from freedoom_bench import GNU_TIME, MODES, fnv1a64, levels_of, ones  # noqa: E402
+from freedoom_bench import MODES, fnv1a64, levels_of, ones, timed_run  # noqa: E402
 
 GENERATOR = os.path.join(ROOT, "tools", "open_levels.py")
 ARENA = os.path.join(ROOT, "tests", "data", "levels", "open-arena.wad")
@@ -55,24 +54,10 @@ def run_once(zyk, work, wad, level, mode, timeout):
     out = os.path.join(work, "out.wad")
     shutil.copyfile(wad, src)
     args = [zyk, src, out, "-" + level, "-nomap"] + MODES[mode]
-    peak_file = os.path.join(work, "peak")
-    if os.path.exists(GNU_TIME):
-        args = [GNU_TIME, "-f", "%M", "-o", peak_file] + args
-    start = time.perf_counter()
-    try:
-        proc = subprocess.run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                              stderr=subprocess.STDOUT, timeout=timeout)
-    except subprocess.TimeoutExpired:
+    result = timed_run(args, work, f"{wad} {mode}", timeout)
+    if result is None:
         return None
-    seconds = time.perf_counter() - start
-    if proc.returncode != 0:
-        sys.exit(f"zyk failed on {wad} {mode} (status {proc.returncode}):\n"
-                 + proc.stdout.decode(errors="replace")[-2000:])
-    peak = 0
-    if os.path.exists(peak_file):
-        with open(peak_file) as f:
-            peak = int(f.read().split()[-1])
-    return seconds, peak, levels_of(out)[level][1]
+    return result[0], result[1], levels_of(out)[level][1]
 
 
 def read_table(path):

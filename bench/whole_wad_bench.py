@@ -21,30 +21,21 @@ import argparse
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from freedoom_bench import DOOM_DIR, MODES, levels_of  # noqa: E402
+from freedoom_bench import DOOM_DIR, MODES, levels_of, timed_run  # noqa: E402
 
 
-def run(args):
-    start = time.perf_counter()
-    proc = subprocess.run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT)
-    seconds = time.perf_counter() - start
-    if proc.returncode != 0:
-        sys.exit(f"zyk failed (status {proc.returncode}): {' '.join(args)}\n"
-                 + proc.stdout.decode(errors="replace")[-2000:])
-    return seconds
+def run(args, work):
+    return timed_run(args, work, " ".join(args))[0]
 
 
 def whole_wad(zyk, work, mode):
     """(seconds, {level: REJECT}) of one -ALL run into out.wad."""
     out = os.path.join(work, "out.wad")
-    seconds = run([zyk, os.path.join(work, "in.wad"), out, "-all"] + MODES[mode])
+    seconds = run([zyk, os.path.join(work, "in.wad"), out, "-all"] + MODES[mode], work)
     return seconds, {name: reject for name, (_, reject) in levels_of(out).items()}
 
 
@@ -54,7 +45,7 @@ def loop(zyk, work, levels, mode):
     total = 0.0
     tables = {}
     for level in levels:
-        total += run([zyk, os.path.join(work, "in.wad"), out, "-" + level, "-nomap"] + MODES[mode])
+        total += run([zyk, os.path.join(work, "in.wad"), out, "-" + level, "-nomap"] + MODES[mode], work)
         tables[level] = levels_of(out)[level][1]
     return total, tables
 

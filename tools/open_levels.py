@@ -27,6 +27,8 @@ import random
 import struct
 import sys
 
+from big_level import write_wad  # the same PWAD layout
+
 PILLAR_PITCH = 192   # distance between pillar centres in a hall
 ROOM_DEPTH = 256
 NECK = 24            # how far a room's neck reaches out to the hall's wall
@@ -252,20 +254,6 @@ def lumps_of(level):
         ("REJECT", bytes((n * n + 7) // 8)),
         ("BLOCKMAP", b""),
     ]
-
-
-def write_wad(path, lumps):
-    data, directory, pos = [], [], 12
-    for name, body in lumps:
-        directory.append(struct.pack("<ii8s", pos, len(body), name.encode()))
-        data.append(body)
-        pos += len(body)
-    with open(path, "wb") as f:
-        f.write(b"PWAD" + struct.pack("<ii", len(lumps), pos))
-        for body in data:
-            f.write(body)
-        for entry in directory:
-            f.write(entry)
 
 
 FAMILIES = {"hall": hall_family, "field": field_family, "halls": halls_family}
