@@ -15,18 +15,6 @@ using test::Bytes;
 using test::RunZyk;
 using test::TempDir;
 
-// An L-shaped corridor: 0 and 1 in a row, the corner 2, then 3 and 4 up;
-// 0 cannot see 4.
-test::LevelBuilder Corridor() {
-  test::LevelBuilder level;
-  level.AddRoom(0, 0, 100, 50);
-  level.AddRoom(100, 0, 200, 50);
-  level.AddRoom(200, 0, 250, 50);
-  level.AddRoom(200, 50, 250, 150);
-  level.AddRoom(200, 150, 250, 250);
-  return level;
-}
-
 // Sets (from, to) rejected in the level's REJECT lump of the WAD image.
 void Reject(Bytes& wad, const std::string& level, int sectors, int from, int to) {
   const test::LumpView reject = test::FindLump(wad, "REJECT", level);
@@ -42,8 +30,8 @@ class CheckRunTest : public testing::Test {
  protected:
   void SetUp() override {
     test::WadBuilder wad;
-    wad.AddLevel("MAP01", Corridor());
-    wad.AddLevel("MAP02", Corridor());
+    wad.AddLevel("MAP01", test::LShapedCorridor());
+    wad.AddLevel("MAP02", test::LShapedCorridor());
     wad.Write(dir_.File("maps.wad"));
     // Tables as zyk builds them with -PERFECT, the way a check searches.
     const test::RunResult built = RunZyk({"maps.wad", "-all", "-perfect"}, dir_.path());
@@ -97,8 +85,9 @@ TEST_F(CheckRunTest, APairRejectedAlthoughVisibleIsUnsafeWithItsWitness) {
 
 TEST_F(CheckRunTest, AShortLumpReadsAsVisibleAndATooFreeOneLeavesEfficiencyOnTheTable) {
   test::WadBuilder wad;
-  wad.AddLevel("MAP01", Corridor(), 2);  // 2 of the 4 bytes: pairs from 16 on read as visible
-  wad.AddLevel("MAP02", Corridor());     // all zeros: everything visible
+  wad.AddLevel("MAP01", test::LShapedCorridor(),
+               2);  // 2 of the 4 bytes: pairs from 16 on read as visible
+  wad.AddLevel("MAP02", test::LShapedCorridor());  // all zeros: everything visible
   wad.Write(dir_.File("short.wad"));
   const test::RunResult r = Check(test::ReadFile(dir_.File("short.wad")), {"-all", "-check"});
   EXPECT_EQ(r.status, 0) << r.output;

@@ -44,16 +44,6 @@ LevelBuilder RoomsInARow(int count) {
   return level;
 }
 
-LevelBuilder LShapedCorridor() {
-  LevelBuilder level;
-  level.AddRoom(0, 0, 100, 50);
-  level.AddRoom(100, 0, 200, 50);
-  level.AddRoom(200, 0, 250, 50);
-  level.AddRoom(200, 50, 250, 150);
-  level.AddRoom(200, 150, 250, 250);
-  return level;
-}
-
 LevelBuilder PillarHall() {
   LevelBuilder level;
   level.AddRoom(0, 0, 100, 300);
@@ -80,7 +70,7 @@ TEST(WitnessTest, EverySightTheSearchShowsGetsAWitness) {
     const char* name;
     LevelBuilder level;
   } cases[] = {{"rooms in a row", RoomsInARow(6)},
-               {"L-shaped corridor", LShapedCorridor()},
+               {"L-shaped corridor", zyk::test::LShapedCorridor()},
                {"pillar hall", PillarHall()},
                {"shallow bend", ShallowBend()}};
   int byLength[4] = {};

@@ -25,13 +25,7 @@ TEST(SweepTest, RoomsJoinedByAnOpeningSeeEachOther) {
 }
 
 TEST(SweepTest, LShapedCorridorHidesItsFarEndsOnly) {
-  LevelBuilder level;
-  level.AddRoom(0, 0, 100, 50);       // 0: far end of the horizontal arm
-  level.AddRoom(100, 0, 200, 50);     // 1
-  level.AddRoom(200, 0, 250, 50);     // 2: the corner
-  level.AddRoom(200, 50, 250, 150);   // 3
-  level.AddRoom(200, 150, 250, 250);  // 4: far end of the vertical arm
-  const auto m = test::Sweep(level);
+  const auto m = test::Sweep(zyk::test::LShapedCorridor());
   EXPECT_TRUE(m->IsRejected(0, 4));
   EXPECT_TRUE(m->IsRejected(4, 0));
   // Grazing lines past the inner corner: (90,1) to (249,60) and (199,45) to (249,157).

@@ -182,6 +182,16 @@ LevelBuilder RowOfRooms(int n, int size) {
   return level;
 }
 
+LevelBuilder LShapedCorridor() {
+  LevelBuilder level;
+  level.AddRoom(0, 0, 100, 50);
+  level.AddRoom(100, 0, 200, 50);
+  level.AddRoom(200, 0, 250, 50);
+  level.AddRoom(200, 50, 250, 150);
+  level.AddRoom(200, 150, 250, 250);
+  return level;
+}
+
 void WadBuilder::AddLump(const std::string& name, Bytes data) {
   lumps_.emplace_back(name, std::move(data));
 }

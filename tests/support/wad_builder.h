@@ -110,6 +110,11 @@ class LevelBuilder {
 // linedef 3 i + 2, from (x, size) to (x, 0), room i on its right.
 LevelBuilder RowOfRooms(int n, int size = 64);
 
+// An L-shaped corridor of five rooms: 0 (the far end of the horizontal arm)
+// and 1 in a row along x, the corner 2, then 3 and 4 (the far end of the
+// vertical arm) up along y; 0 and 4 cannot see each other.
+LevelBuilder LShapedCorridor();
+
 // REJECT sizes for WadBuilder::AddLevel: one that fits the level's sectors
 // ((n * n + 7) / 8 zero bytes), or no REJECT lump at all.
 inline constexpr int kFittingReject = -1;
