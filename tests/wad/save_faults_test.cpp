@@ -1,5 +1,6 @@
 // Faults during the save (a kill at chosen moments, a full disk) in the
-// in-place, copy and relocating cases leave the target old or completely new.
+// in-place, copy and relocating cases, for one level or several in one run,
+// leave the target old or completely new.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -20,32 +21,41 @@ namespace {
 using test::Bytes;
 using test::TempDir;
 
-// Four ways to save: into the input or into a copy, with the old REJECT
-// just large enough (written over) or empty (everything behind it moves).
+// Ways to save: into the input or into a copy, with the old REJECT just
+// large enough (written over) or empty (everything behind it moves), for one
+// level or for two in one run (-all: both tables in one replacement).
 struct SaveCase {
   const char* name;
   bool copy;
   bool relocate;
+  bool twoLevels = false;
 };
 constexpr SaveCase kSaveCases[] = {
     {"in place", false, false},
     {"in place, relocating", false, true},
     {"copy", true, false},
     {"copy, relocating", true, true},
+    {"in place, two levels, relocating", false, true, true},
+    {"copy, two levels", true, false, true},
 };
 
-// A row of 40 rooms and a large lump behind the level, so that the save
-// takes long enough to be caught in the middle.
-Bytes BigWad(bool relocate, std::size_t padding) {
+// A row of 40 rooms (and a second level of 30) and a large lump behind,
+// so that the save takes long enough to be caught in the middle.
+Bytes BigWad(const SaveCase& c, std::size_t padding) {
   test::WadBuilder wad;
-  wad.AddLevel("MAP01", test::RowOfRooms(40), relocate ? 0 : test::kFittingReject);
+  const int reject = c.relocate ? 0 : test::kFittingReject;
+  wad.AddLevel("MAP01", test::RowOfRooms(40), reject);
+  if (c.twoLevels) wad.AddLevel("MAP02", test::RowOfRooms(30), reject);
   wad.AddLump("PADDING", Bytes(padding, 3));
   return wad.Build();
 }
 
-std::vector<std::string> Args(const SaveCase& c) {
-  if (c.copy) return {"in.wad", "out.wad", "-nomap"};
-  return {"in.wad", "-nomap"};
+std::vector<std::string> Args(const SaveCase& c, const std::string& output) {
+  std::vector<std::string> args{"in.wad"};
+  if (!output.empty()) args.push_back(output);
+  args.push_back("-nomap");
+  if (c.twoLevels) args.push_back("-all");
+  return args;
 }
 
 std::string Target(const TempDir& dir, const SaveCase& c) {
@@ -84,9 +94,9 @@ void ExpectOnlyTheWadsLeft(const TempDir& dir, const std::string& context) {
 TEST(SaveFaultsTest, KillDuringTheSaveLeavesTheTargetOldOrNew) {
   TempDir dir;
   for (const SaveCase& c : kSaveCases) {
-    const Bytes before = BigWad(c.relocate, 24 << 20);
+    const Bytes before = BigWad(c, 24 << 20);
     test::WriteFile(dir.File("in.wad"), before);
-    ASSERT_EQ(test::RunZyk({"in.wad", "new.wad", "-nomap"}, dir.path()).status, 0) << c.name;
+    ASSERT_EQ(test::RunZyk(Args(c, "new.wad"), dir.path()).status, 0) << c.name;
     const Bytes expected = test::ReadFile(dir.File("new.wad"));
     std::filesystem::remove(dir.File("new.wad"));
     ASSERT_EQ(expected.size() > before.size(), c.relocate) << c.name;
@@ -100,7 +110,7 @@ TEST(SaveFaultsTest, KillDuringTheSaveLeavesTheTargetOldOrNew) {
       test::WriteFile(dir.File("in.wad"), before);
       std::filesystem::remove(dir.File("out.wad"));
       const std::int64_t mark = static_cast<std::int64_t>(expected.size()) * tenths / 10 - 4096;
-      const int pid = test::StartZyk(Args(c), dir.path());
+      const int pid = test::StartZyk(Args(c, c.copy ? "out.wad" : ""), dir.path());
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
       bool killed = false;
       int status = 0;
@@ -137,17 +147,17 @@ TEST(SaveFaultsTest, KillDuringTheSaveLeavesTheTargetOldOrNew) {
 TEST(SaveFaultsTest, FullDiskAtAnyPointLeavesTheTargetAlone) {
   TempDir dir;
   for (const SaveCase& c : kSaveCases) {
-    const Bytes before = BigWad(c.relocate, 300000);
+    const Bytes before = BigWad(c, 300000);
     test::WriteFile(dir.File("in.wad"), before);
-    ASSERT_EQ(test::RunZyk({"in.wad", "new.wad", "-nomap"}, dir.path()).status, 0) << c.name;
+    ASSERT_EQ(test::RunZyk(Args(c, "new.wad"), dir.path()).status, 0) << c.name;
     const std::size_t size = test::ReadFile(dir.File("new.wad")).size();
     std::filesystem::remove(dir.File("new.wad"));
     for (const std::size_t limit : {std::size_t{1}, size / 2, size - 1}) {
       const std::string context = std::string(c.name) + ", room for " + std::to_string(limit);
       test::WriteFile(dir.File("in.wad"), before);
       std::filesystem::remove(dir.File("out.wad"));
-      const test::RunResult r =
-          test::RunZykWithFileSizeLimit(Args(c), dir.path(), static_cast<long>(limit));
+      const test::RunResult r = test::RunZykWithFileSizeLimit(Args(c, c.copy ? "out.wad" : ""),
+                                                              dir.path(), static_cast<long>(limit));
       EXPECT_EQ(r.status, 1) << context << "\n" << r.output;
       EXPECT_TRUE(r.output.find("Error: unable to write the new version of " + Target(dir, c)) !=
                   std::string::npos)
