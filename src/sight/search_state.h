@@ -44,7 +44,7 @@ struct SweepShared {
   const model::SectorTable& sectors;
   const LineTable& lines;
   SearchLimits limits;
-  // How much of the wall walks each thread keeps.
+  // How much of the wall walks the sweep keeps (see ProgramStore).
   WallPrograms::Limits programs;
   // What the sweep knows for pruning, or null: then every path is searched.
   SweepKnowledge* knowledge = nullptr;
@@ -52,6 +52,8 @@ struct SweepShared {
   std::optional<int> reportFrom;
   // The first sightings to give evidence for, or null.
   const EvidenceRequest* evidence = nullptr;
+  // The wall walks the threads share, or null: each thread keeps its own.
+  ProgramStore* programStore = nullptr;
 };
 
 // The whole changing state of one sweeping thread. Nothing of the search
@@ -66,7 +68,10 @@ struct SearchState {
         evidence(shared.evidence),
         observer(sweepObserver),
         stop(stopFlag),
-        programs(shared.sectors, shared.lines, shared.limits.mends, shared.programs),
+        programs(
+            shared.programStore != nullptr
+                ? WallPrograms(shared.lines, shared.limits.mends, *shared.programStore)
+                : WallPrograms(shared.sectors, shared.lines, shared.limits.mends, shared.programs)),
         blocked(shared.sectors.Count()),
         marker(shared.sectors, shared.reportFrom) {}
 

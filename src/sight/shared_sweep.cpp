@@ -24,13 +24,15 @@ SharedSweep::SharedSweep(const SweepSetup& setup, const model::RejectMatrix& sta
       snapshot_(start),
       knowledge_(KnowledgeFor(setup)),
       lines_(setup.sectors, setup.maxFronts, setup.lineBlocks),
+      programs_(setup.sectors, lines_, setup.programs),
       shared_{setup.sectors,
               lines_,
               setup.limits,
               setup.programs,
               knowledge_ ? &*knowledge_ : nullptr,
               setup.reportFrom,
-              setup.evidence},
+              setup.evidence,
+              &programs_},
       recordEvents_(recordEvents),
       rows_(static_cast<std::size_t>(setup.sectors.Count())) {}
 

@@ -15,6 +15,7 @@
 #include "model/reject_matrix.h"
 #include "sight/event_recorder.h"
 #include "sight/line_table.h"
+#include "sight/program_store.h"
 #include "sight/search_state.h"
 #include "sight/sweep.h"
 #include "sight/sweep_knowledge.h"
@@ -72,6 +73,7 @@ class SharedSweep {
   const model::RejectMatrix snapshot_;
   std::optional<SweepKnowledge> knowledge_;
   const LineTable lines_;
+  ProgramStore programs_;
   const SweepShared shared_;
   const bool recordEvents_;
   StopFlag halt_;

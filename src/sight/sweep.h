@@ -32,7 +32,7 @@ struct SweepSetup {
   // Leave alone the paths that cannot add to a row, with might-see sets
   // and reach sets of at most this many bytes each (0: search every path).
   std::size_t knowledgeBytes = std::size_t{16} << 20;
-  // How much of the wall walks each thread keeps, and how many portals the
+  // How much of the wall walks the sweep keeps, and how many portals the
   // line table lists after all portals (tests make them small).
   WallPrograms::Limits programs;
   std::size_t maxFronts = LineTable::kMaxFronts;

@@ -163,45 +163,30 @@ std::optional<WallStep> StepOfLine(const Corridor& c, const TableLine& w,
 
 }  // namespace
 
+WallPrograms::WallPrograms(const LineTable& lines, const SearchMends& mends, ProgramStore& store)
+    : lines_(lines),
+      store_(&store),
+      keptSteps_(store.KeptSteps()),
+      passLinesBehindEntry_(mends.passLinesBehindEntry),
+      wallAcrossBlocksOnEitherEnd_(mends.wallAcrossBlocksOnEitherEnd) {}
+
 WallPrograms::WallPrograms(const model::SectorTable& sectors, const LineTable& lines,
                            const SearchMends& mends, Limits limits)
     : lines_(lines),
+      ownStore_(std::make_unique<ProgramStore>(sectors, lines, limits)),
+      store_(ownStore_.get()),
       keptSteps_(limits.keptSteps),
       passLinesBehindEntry_(mends.passLinesBehindEntry),
-      wallAcrossBlocksOnEitherEnd_(mends.wallAcrossBlocksOnEitherEnd) {
-  const std::int32_t n = sectors.Count();
-  std::vector<std::int32_t> into(static_cast<std::size_t>(n), 0);
-  for (std::int32_t s = 0; s < n; ++s) {
-    for (const LineNode* p = sectors[s].portals; p != nullptr; p = p->next) {
-      owner_.push_back(s);
-      entryRank_.push_back(p->sector >= 0 && p->sector < n ? into[p->sector]++ : 0);
-    }
-  }
-  pairBase_.assign(static_cast<std::size_t>(n), 0);
-  std::int64_t slots = 0;
-  for (std::int32_t s = 0; s < n; ++s) {
-    pairBase_[s] = slots;
-    slots += std::int64_t{into[s]} * (lines.FirstPortal(s + 1) - lines.FirstPortal(s));
-  }
-  if (slots <= limits.denseSlots) {
-    start_.assign(static_cast<std::size_t>(slots), -1);
-  } else {
-    pairBase_.assign(static_cast<std::size_t>(n), -1);
-  }
-}
+      wallAcrossBlocksOnEitherEnd_(mends.wallAcrossBlocksOnEitherEnd) {}
 
 std::uint32_t WallPrograms::Program(std::int32_t entry, std::int32_t exit, MapPoint a, MapPoint b,
                                     MapPoint k, MapPoint m) {
-  const std::int32_t sector = owner_[exit];
-  std::int32_t* slot = nullptr;
+  const std::int32_t sector = store_->Owner(exit);
+  const std::int64_t slot = store_->SlotOf(entry, exit);
   std::uint64_t key = 0;
-  if (pairBase_[sector] >= 0) {
-    const std::int32_t first = lines_.FirstPortal(sector);
-    slot = &start_[static_cast<std::size_t>(pairBase_[sector] +
-                                            std::int64_t{entryRank_[entry]} *
-                                                (lines_.FirstPortal(sector + 1) - first) +
-                                            (exit - first))];
-    if (*slot >= 0) return Kept(static_cast<std::uint32_t>(*slot), sector, a, b, k, m);
+  if (slot >= 0) {
+    const std::uint32_t found = store_->Find(slot);
+    if (found != ProgramStore::kNone) return Kept(found, sector, a, b, k, m);
   } else {
     key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(entry)) << 32) |
           static_cast<std::uint32_t>(exit);
@@ -209,21 +194,25 @@ std::uint32_t WallPrograms::Program(std::int32_t entry, std::int32_t exit, MapPo
       return Kept(found->second, sector, a, b, k, m);
     }
   }
-  const auto index = static_cast<std::uint32_t>(steps_.size());
+  const std::size_t mark = steps_.size();
+  const std::uint32_t own = static_cast<std::uint32_t>(mark) | kOwn;
   Build(sector, a, b, k, m);
+  if (slot >= 0) {
+    // Made for one use when the store is full.
+    const std::uint32_t kept = store_->Keep(slot, steps_.data() + mark, steps_.size() - mark);
+    if (kept == ProgramStore::kNone) return own;
+    steps_.resize(mark);
+    return kept;
+  }
   if (!full_) {
     if (steps_.size() > keptSteps_) {
       full_ = true;
     } else {
-      if (slot != nullptr) {
-        *slot = static_cast<std::int32_t>(index);
-      } else {
-        sparse_.emplace(key, index);
-      }
+      sparse_.emplace(key, own);
       keptEnd_ = steps_.size();
     }
   }
-  return index;
+  return own;
 }
 
 std::uint32_t WallPrograms::Kept(std::uint32_t index, std::int32_t sector, MapPoint a, MapPoint b,
@@ -234,7 +223,7 @@ std::uint32_t WallPrograms::Kept(std::uint32_t index, std::int32_t sector, MapPo
   const std::size_t end = steps_.size();
   Build(sector, a, b, k, m);
   for (std::size_t i = 0; end + i < steps_.size(); ++i) {
-    const WallStep& kept = steps_[index + i];
+    const WallStep& kept = Step(index + static_cast<std::uint32_t>(i));
     const WallStep& fresh = steps_[end + i];
     if (kept.op != fresh.op || !PointsEqual(kept.p1, fresh.p1) || !PointsEqual(kept.p2, fresh.p2)) {
       std::fprintf(stderr, "zyk: the kept wall walk of sector %d differs from its corners'\n",

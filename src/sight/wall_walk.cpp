@@ -92,9 +92,11 @@ void SplitAtWall(SearchState& st, const Corridor& c, const WallStep& w, std::uin
 }  // namespace
 
 bool WallsBlock(SearchState& st, const Corridor& c) {
+  const WallStep* const fixed = st.programs.Fixed(c.program);
   for (std::uint32_t step = c.program;; ++step) {
-    // A copy: a split adds programs, which may move the steps.
-    const WallStep w = st.programs.Step(step);
+    // A copy: a split adds programs, which may move the steps that are not
+    // fixed.
+    const WallStep w = fixed != nullptr ? fixed[step - c.program] : st.programs.Step(step);
     switch (w.op) {
       case WallOp::kInsertLeft:
         st.chains.InsertLeft(c.left, w.p1, c.level);

@@ -7,11 +7,13 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/geometry.h"
 #include "sight/line_table.h"
 #include "sight/might_see.h"
+#include "sight/program_store.h"
 #include "sight/search_state.h"
 #include "sight/wall_program.h"
 #include "sight_maps.h"
@@ -324,7 +326,7 @@ TEST(PruningTest, AWallProgramIsTheSameHoweverItIsKept) {
   auto text = [](WallPrograms& programs, std::uint32_t index) {
     std::string steps;
     for (;; ++index) {
-      if (index >= programs.Mark()) return std::string();
+      if (!programs.Holds(index)) return std::string();
       const WallStep& w = programs.Step(index);
       steps += std::to_string(static_cast<int>(w.op)) + "(" + std::to_string(w.p1.x) + "," +
                std::to_string(w.p1.y) + ") ";
@@ -369,6 +371,30 @@ TEST(PruningTest, AWallProgramIsTheSameHoweverItIsKept) {
       ASSERT_EQ(text(programs, program(programs, pairs[i])), expected[i]) << "pair " << i;
       programs.Drop(mark);
     }
+  }
+  // Three threads share one store and ask for every pair, two of them in
+  // the same order (racing to keep the same walks), one in the reverse
+  // order; with room for all walks, and with a store that fills up early.
+  for (const std::size_t kept : {std::size_t{1} << 20, std::size_t{300}}) {
+    SCOPED_TRACE(kept);
+    ProgramStore store(*sectors, lines, {std::int64_t{1} << 20, kept});
+    std::vector<std::string> wrong(3);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 3; ++t) {
+      threads.emplace_back([&, t] {
+        WallPrograms programs(lines, mends, store);
+        for (std::size_t n = 0; n < pairs.size(); ++n) {
+          const std::size_t i = t == 2 ? pairs.size() - 1 - n : n;
+          const std::size_t mark = programs.Mark();
+          if (text(programs, program(programs, pairs[i])) != expected[i]) {
+            wrong[t] += std::to_string(i) + " ";
+          }
+          programs.Drop(mark);
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t t = 0; t < 3; ++t) EXPECT_EQ(wrong[t], "") << "thread " << t;
   }
 }
 
