@@ -93,69 +93,72 @@ MightSee::Box BoxAround(const LineNode* walls) {
   return box;
 }
 
-// For each portal r1, the portals r2 of the sector it leads into with
+// For each portal r1, the portals r2 of the sector x it leads into with
 // MayFollow(r1, r2): this test does not depend on the portal a flood starts
-// from, so it is made once for all floods. The followers of r1 are
-// list[first[r1]] up to (not including) list[first[r1 + 1]], and the boxes
-// of their blocks of kLinesPerBlock are blocks[firstBlock[r1]] and on.
+// from, so it is made once for all floods. The portals of each sector x
+// have bits in words of their own: the k-th portal of x is bit k of the
+// words from wordBase[x] on (wordBase[x + 1] - wordBase[x] of them). The
+// followers of r1 are set in the words of x from bits[bitsFirst[r1]] on.
+// Each 8 bits of x's words (a byte) have the box around their portals'
+// ends, blocks[8 * wordBase[x] + byte].
 struct Followers {
-  std::vector<std::int32_t> first;
-  std::vector<std::int32_t> list;
-  std::vector<std::size_t> firstBlock;
+  std::vector<std::size_t> wordBase;
+  std::vector<std::size_t> bitsFirst;
+  std::vector<std::uint64_t> bits;
   std::vector<LineBlock> blocks;
 };
 
 Followers ListFollowers(const std::vector<Portal>& portals,
                         const std::vector<std::int32_t>& firstOfSector) {
   Followers followers;
-  const auto count = static_cast<std::int32_t>(portals.size());
-  followers.first.assign(static_cast<std::size_t>(count) + 1, 0);
-  for (std::int32_t r1 = 0; r1 < count; ++r1) {
-    followers.first[r1] = static_cast<std::int32_t>(followers.list.size());
-    const std::int32_t x = portals[r1].sector;
-    for (std::int32_t r2 = firstOfSector[x]; r2 < firstOfSector[x + 1]; ++r2) {
-      if (MayFollow(portals[r1], portals[r2])) followers.list.push_back(r2);
+  const auto n = static_cast<std::int32_t>(firstOfSector.size()) - 1;
+  followers.wordBase.push_back(0);
+  for (std::int32_t x = 0; x < n; ++x) {
+    const auto count = static_cast<std::size_t>(firstOfSector[x + 1] - firstOfSector[x]);
+    followers.wordBase.push_back(followers.wordBase.back() + (count + 63) / 64);
+    // The bytes past the last portal have empty boxes; no bit of theirs is ever set.
+    const auto end = static_cast<std::size_t>(firstOfSector[x + 1]);
+    for (std::size_t byte = 0; byte < (count + 63) / 64 * 8; ++byte) {
+      const std::size_t first = static_cast<std::size_t>(firstOfSector[x]) + byte * 8;
+      followers.blocks.push_back(
+          BoxOf(first, std::min(first + 8, std::max(first, end)),
+                [&](std::size_t j) { return std::pair(portals[j].p1, portals[j].p2); }));
     }
   }
-  followers.first[count] = static_cast<std::int32_t>(followers.list.size());
-  for (std::int32_t r1 = 0; r1 < count; ++r1) {
-    followers.firstBlock.push_back(followers.blocks.size());
-    AppendBlocks(
-        static_cast<std::size_t>(followers.first[r1]),
-        static_cast<std::size_t>(followers.first[r1 + 1]),
-        [&](std::size_t j) {
-          const Portal& r2 = portals[static_cast<std::size_t>(followers.list[j])];
-          return std::pair(r2.p1, r2.p2);
-        },
-        followers.blocks, false);
+  for (std::size_t r1 = 0; r1 < portals.size(); ++r1) {
+    const std::int32_t x = portals[r1].sector;
+    followers.bitsFirst.push_back(followers.bits.size());
+    followers.bits.resize(followers.bits.size() + followers.wordBase[x + 1] -
+                          followers.wordBase[x]);
+    std::uint64_t* words = followers.bits.data() + followers.bitsFirst.back();
+    for (std::int32_t r2 = firstOfSector[x]; r2 < firstOfSector[x + 1]; ++r2) {
+      if (MayFollow(portals[r1], portals[r2])) sector_bits::Add(words, r2 - firstOfSector[x]);
+    }
   }
   return followers;
 }
-
-// Follower lists up to this long are walked item by item: testing their
-// boxes costs more than the few followers it could step past.
-constexpr std::ptrdiff_t kBlockedFollowers = 16;
 
 // The flood of one thread, from one portal q at a time. The flood goes from
 // portal to portal: a portal r2 may follow r1 on a line that crossed q first
 // only when it passes the tests against q, r1 and the pair of them. A portal
 // is looked at once per flood: it is pushed when it passes, and a portal
 // that fails the test against q alone can never pass in that flood, so it is
-// set aside too; only a portal that failed the wedge of one r1 is tried
-// again, and then without the test against q, which it is known to pass.
-// As each portal is pushed at most once per flood, the stack never holds
-// more than all of them.
+// set aside too (its bit in `unseen_` is cleared); only a portal that failed
+// the wedge of one r1 is tried again, and then without the test against q,
+// which it is known to pass. As each portal is pushed at most once per
+// flood, the stack never holds more than all of them. The sets do not
+// depend on the order in which portals are tried: a portal is pushed when
+// some chain of portals from q leads to it, each passing its tests.
 class Flood {
  public:
   Flood(const std::vector<Portal>& portals, const Followers& followers,
         const std::vector<std::int32_t>& firstOfSector)
       : portals_(portals.data()),
-        followers_(followers.list.data()),
-        followStart_(followers.first.data()),
-        blocks_(followers.blocks.data()),
-        firstBlock_(followers.firstBlock.data()),
+        followers_(followers),
         firstOfSector_(firstOfSector.data()),
-        marks_(portals.size(), Marks{-1, -1}),
+        passesQ_(portals.size(), -1),
+        unseen_(followers.wordBase.back()),
+        touched_(firstOfSector.size(), -1),
         stack_(portals.size()) {}
 
   // Adds to `set` every sector that sight crossing portal `qi` might enter.
@@ -164,9 +167,10 @@ class Flood {
     sector_bits::Add(set, q.sector);
     std::int32_t* const bottom = stack_.data();
     std::int32_t* top = bottom;
+    std::uint64_t* unseen = Unseen(qi, q.sector);
     for (std::int32_t ri = firstOfSector_[q.sector]; ri < firstOfSector_[q.sector + 1]; ++ri) {
       if (MayFollow(q, portals_[ri])) {
-        marks_[ri].seen = qi;
+        sector_bits::Remove(unseen, ri - firstOfSector_[q.sector]);
         *top++ = ri;
       }
     }
@@ -178,54 +182,68 @@ class Flood {
   }
 
  private:
-  // Per portal, the last flood that looked at it, and the last whose test
-  // against q it passed, side by side as they are read together.
-  struct Marks {
-    std::int32_t seen;
-    std::int32_t passesQ;
-  };
+  // The bits of the portals of sector x that flood qi has not set aside
+  // yet, all set when the flood first asks.
+  std::uint64_t* Unseen(std::int32_t qi, std::int32_t x) {
+    std::uint64_t* words = unseen_.data() + followers_.wordBase[x];
+    if (touched_[x] != qi) {
+      touched_[x] = qi;
+      std::fill(words, unseen_.data() + followers_.wordBase[x + 1], ~std::uint64_t{0});
+    }
+    return words;
+  }
 
   // Pushes onto the stack, whose top is `top`, the followers of r1 that
-  // this flood has not looked at yet and that pass the tests against q and
-  // the wedge of q and r1; returns the new top. A block of followers whose
-  // box lies wholly behind q's line or outside the wedge holds none that
-  // passes, and is stepped past at once.
+  // this flood has not set aside yet and that pass the tests against q and
+  // the wedge of q and r1; returns the new top. A byte of such followers
+  // whose box lies wholly behind q's line or outside the wedge holds none
+  // that passes, and is stepped past at once.
   std::int32_t* PushFollowers(std::int32_t qi, std::int32_t r1i, std::int32_t* top) {
     const Portal& q = portals_[qi];
+    const std::int32_t x = portals_[r1i].sector;
+    const std::int32_t first = firstOfSector_[x];
+    std::uint64_t* const unseen = Unseen(qi, x);
+    const std::uint64_t* const follows = followers_.bits.data() + followers_.bitsFirst[r1i];
+    const std::size_t words = followers_.wordBase[x + 1] - followers_.wordBase[x];
+    const LineBlock* const boxes = followers_.blocks.data() + 8 * followers_.wordBase[x];
     const Wedge wedge(q, portals_[r1i]);
-    Marks* const marks = marks_.data();
-    const std::int32_t* const begin = followers_ + followStart_[r1i];
-    const std::int32_t* const end = followers_ + followStart_[r1i + 1];
-    VisitBlocks<false>(
-        begin, end, end - begin > kBlockedFollowers ? blocks_ + firstBlock_[r1i] : nullptr,
-        [&](const LineBlock& box) { return LargestOver(q.eq, box) < 0 || wedge.RefusesAll(box); },
-        [&](std::int32_t ri) {
-          Marks& mark = marks[ri];
-          if (mark.seen == qi) return true;
+    for (std::size_t w = 0; w < words; ++w) {
+      std::uint64_t bits = follows[w] & unseen[w];
+      while (bits != 0) {
+        const auto byte = static_cast<unsigned>(__builtin_ctzll(bits)) / 8;
+        std::uint64_t inByte = bits & (std::uint64_t{0xFF} << (8 * byte));
+        bits &= ~inByte;
+        const LineBlock& box = boxes[8 * w + byte];
+        if (LargestOver(q.eq, box) < 0 || wedge.RefusesAll(box)) continue;
+        for (; inByte != 0; inByte &= inByte - 1) {
+          const auto k = static_cast<std::int32_t>(64 * w) + __builtin_ctzll(inByte);
+          const std::int32_t ri = first + k;
           const Portal& r2 = portals_[ri];
-          if (mark.passesQ != qi) {
+          if (passesQ_[ri] != qi) {
             if (!MayFollow(q, r2)) {
-              mark.seen = qi;
-              return true;
+              sector_bits::Remove(unseen, k);
+              continue;
             }
-            mark.passesQ = qi;
+            passesQ_[ri] = qi;
           }
           if (wedge.Admits(r2)) {
-            mark.seen = qi;
+            sector_bits::Remove(unseen, k);
             *top++ = ri;
           }
-          return true;
-        });
+        }
+      }
+    }
     return top;
   }
 
   const Portal* portals_;
-  const std::int32_t* followers_;
-  const std::int32_t* followStart_;
-  const LineBlock* blocks_;
-  const std::size_t* firstBlock_;
+  const Followers& followers_;
   const std::int32_t* firstOfSector_;
-  std::vector<Marks> marks_;
+  // Per portal, the last flood whose test against q it passed.
+  std::vector<std::int32_t> passesQ_;
+  std::vector<std::uint64_t> unseen_;
+  // Per sector, the last flood that asked for its unseen bits.
+  std::vector<std::int32_t> touched_;
   std::vector<std::int32_t> stack_;
 };
 

@@ -194,6 +194,33 @@ TEST(PruningTest, BoxTestHintsDoNotChangeTheAnswer) {
   EXPECT_LT(reached, 18000);
 }
 
+// A hall with 40 openings in each of its lower and upper walls, each into a
+// room of its own, rooms side by side sharing walls: the hall has more
+// portals than one 64-bit word of the flood's bits holds.
+LevelBuilder ManyOpenings() {
+  LevelBuilder level;
+  const int rooms = 40, width = 32, depth = 256;
+  std::vector<Point> onEdges;
+  for (int r = 0; r < rooms; ++r) {
+    for (const int y : {0, depth}) {
+      onEdges.insert(onEdges.end(), {{r * width + 8, y}, {r * width + 24, y}});
+    }
+  }
+  level.AddRoom(0, 0, rooms * width, depth, onEdges);
+  for (int r = 0; r < rooms; ++r) {
+    const int x0 = r * width, x1 = x0 + width;
+    level.AddRoom(x0, -64, x1, 0, {{x0 + 8, 0}, {x0 + 24, 0}});
+    level.AddRoom(x0, depth, x1, depth + 64, {{x0 + 8, depth}, {x0 + 24, depth}});
+    for (const int y : {0, depth}) {
+      level.SetNotTwoSided({x0, y}, {x0 + 8, y});
+      level.SetNotTwoSided({x0 + 24, y}, {x1, y});
+    }
+    level.SetNotTwoSided({x1, -64}, {x1, 0});
+    level.SetNotTwoSided({x1, depth}, {x1, depth + 64});
+  }
+  return level;
+}
+
 // The might-see sets by a plain flood that tests every pair of portals
 // with cross products, one string of member sectors per portal.
 std::vector<std::string> PlainMightSee(const model::SectorTable& sectors) {
@@ -256,6 +283,7 @@ TEST(PruningTest, MightSeeSetsEqualAPlainFlood) {
   for (const char* file : {"joined-window.wad", "fan-tie.wad", "row46.wad"}) {
     levels.push_back(test::LoadModel(std::string(ZYK_FIXTURES_DIR) + "/" + file));
   }
+  levels.push_back(test::BuildModel(ManyOpenings()));
   for (std::size_t l = 0; l < levels.size(); ++l) {
     SCOPED_TRACE(l);
     model::SectorTable& sectors = *levels[l];
