@@ -147,24 +147,43 @@ void ViewChains::Restore(ViewNode* left, ViewNode* right, std::int16_t level) {
   }
 }
 
+// The fan tests below take the triangles (F0, Fi, Fi+1) in turn. Of the
+// three sides of a triangle, the one from F0 to Fi was the far side of the
+// triangle before (with the sign turned: Cross(Fi, F0, X) is exactly
+// -Cross(F0, Fi, X)), so each node's Cross(F0, Fi, X) is worked out once,
+// as the value at Fi of the line X->F0 (Cross(F0, Fi, X) is Cross(X, F0,
+// Fi)); the side Fi->Fi+1 is tested only when the other two pass.
+
 bool PointInLeftFan(const ViewNode* f0, model::MapPoint y, model::MapPoint x) {
+  // X in the triangle (F0, Fi, Fi+1): Cross(F0, Fi, X) <= 0,
+  // Cross(Fi, Fi+1, X) <= 0 and Cross(Fi+1, F0, X) <= 0.
   const ViewNode* fi = Live(f0->next);
   if (fi == nullptr) return false;
+  const model::LineEquation fromX(x, f0->point);
+  std::int64_t atFi = fromX(fi->point);
   while (const ViewNode* after = Live(fi->next)) {
-    if (PointInTriangle(f0->point, fi->point, after->point, x)) return true;
+    const std::int64_t atAfter = fromX(after->point);
+    if (atFi <= 0 && atAfter >= 0 && Cross(fi->point, after->point, x) <= 0) return true;
     fi = after;
+    atFi = atAfter;
   }
-  return Cross(f0->point, fi->point, x) <= 0 && Cross(y, fi->point, x) <= 0;
+  return atFi <= 0 && Cross(y, fi->point, x) <= 0;
 }
 
 bool PointInRightFan(const ViewNode* f0, model::MapPoint y, model::MapPoint x) {
+  // X in the triangle (F0, Fi+1, Fi): Cross(F0, Fi+1, X) <= 0,
+  // Cross(Fi+1, Fi, X) <= 0 and Cross(Fi, F0, X) <= 0.
   const ViewNode* fi = Live(f0->next);
   if (fi == nullptr) return false;
+  const model::LineEquation fromX(x, f0->point);
+  std::int64_t atFi = fromX(fi->point);
   while (const ViewNode* after = Live(fi->next)) {
-    if (PointInTriangle(f0->point, after->point, fi->point, x)) return true;
+    const std::int64_t atAfter = fromX(after->point);
+    if (atFi >= 0 && atAfter <= 0 && Cross(after->point, fi->point, x) <= 0) return true;
     fi = after;
+    atFi = atAfter;
   }
-  return Cross(fi->point, f0->point, x) <= 0 && Cross(fi->point, y, x) <= 0;
+  return atFi >= 0 && Cross(fi->point, y, x) <= 0;
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/geometry.h"
+
 namespace zyk::sight {
 namespace {
 
@@ -108,6 +110,50 @@ TEST(ViewChainTest, FanOfOneNodeIsEmptyAndFanCountsItsEdges) {
   ViewNode* left = Chain(c, {P(0, 0), P(-4, 0)});
   EXPECT_TRUE(PointInLeftFan(left, P(-4, 4), P(-2, 0)));   // on the chain's edge
   EXPECT_FALSE(PointInLeftFan(left, P(-4, 4), P(-2, 1)));  // inside the corridor
+}
+
+TEST(ViewChainTest, FanTestsEqualTheirTrianglesOneByOne) {
+  // The fans of random chains (their points often on each other, on a line
+  // through the head, or repeated, so that many cross products are zero)
+  // against the union of their triangles and the closing wedge, each side
+  // a cross product of its own.
+  auto leftFan = [](const std::vector<MapPoint>& f, MapPoint y, MapPoint x) {
+    for (std::size_t i = 1; i + 1 < f.size(); ++i) {
+      if (model::PointInTriangle(f[0], f[i], f[i + 1], x)) return true;
+    }
+    return f.size() > 1 && model::Cross(f[0], f.back(), x) <= 0 &&
+           model::Cross(y, f.back(), x) <= 0;
+  };
+  auto rightFan = [](const std::vector<MapPoint>& f, MapPoint y, MapPoint x) {
+    for (std::size_t i = 1; i + 1 < f.size(); ++i) {
+      if (model::PointInTriangle(f[0], f[i + 1], f[i], x)) return true;
+    }
+    return f.size() > 1 && model::Cross(f.back(), f[0], x) <= 0 &&
+           model::Cross(f.back(), y, x) <= 0;
+  };
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> coordinate(-6, 6);
+  auto point = [&] { return P(coordinate(random), coordinate(random)); };
+  int inside[2] = {0, 0};
+  for (int trial = 0; trial < 20000; ++trial) {
+    ViewChains c;
+    std::vector<MapPoint> headFirst(1 + random() % 5);
+    for (MapPoint& p : headFirst) p = point();
+    const std::vector<MapPoint> oldestFirst(headFirst.rbegin(), headFirst.rend());
+    const ViewNode* chain = Chain(c, oldestFirst);
+    const MapPoint y = point(),
+                   x = random() % 4 == 0 ? headFirst[random() % headFirst.size()] : point();
+    const bool left = PointInLeftFan(chain, y, x), right = PointInRightFan(chain, y, x);
+    ASSERT_EQ(left, leftFan(headFirst, y, x)) << "trial " << trial;
+    ASSERT_EQ(right, rightFan(headFirst, y, x)) << "trial " << trial;
+    inside[0] += left ? 1 : 0;
+    inside[1] += right ? 1 : 0;
+  }
+  // Both answers come often on either side.
+  for (const int count : inside) {
+    EXPECT_GT(count, 2000);
+    EXPECT_LT(count, 18000);
+  }
 }
 
 // The chains as (node, point) pairs from both heads.
