@@ -11,8 +11,8 @@ namespace zyk::model {
 // Positive: R lies left of the directed line P->Q (P, Q, R counter-clockwise);
 // negative: right of it; zero: the three points are collinear.
 inline std::int64_t Cross(MapPoint p, MapPoint q, MapPoint r) {
-  const std::int64_t px = p.x, py = p.y, qx = q.x, qy = q.y, rx = r.x, ry = r.y;
-  return px * (qy - ry) + py * (rx - qx) + qx * ry - qy * rx;
+  const std::int64_t px = p.x, py = p.y;
+  return (q.x - px) * (r.y - py) - (q.y - py) * (r.x - px);
 }
 
 // Squared distance between P and Q in 64-bit arithmetic; zero only for equal points.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace zyk::model {
 namespace {
 
@@ -20,6 +22,20 @@ TEST(GeometryTest, CrossSignsAndExtremeCoordinates) {
   // Any rotation of the arguments gives the same value.
   EXPECT_EQ(Cross(P(7, -3), P(-20000, 31000), P(30000, 12)),
             Cross(P(-20000, 31000), P(30000, 12), P(7, -3)));
+  // The determinant written out in full, over points anywhere in the
+  // square: same value, its sign turning with two arguments swapped.
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> coordinate(-32768, 32767);
+  for (int trial = 0; trial < 10000; ++trial) {
+    const MapPoint p = P(coordinate(random), coordinate(random));
+    const MapPoint q = P(coordinate(random), coordinate(random));
+    const MapPoint r = P(coordinate(random), coordinate(random));
+    const std::int64_t full = std::int64_t{p.x} * q.y - std::int64_t{p.x} * r.y +
+                              std::int64_t{q.x} * r.y - std::int64_t{q.x} * p.y +
+                              std::int64_t{r.x} * p.y - std::int64_t{r.x} * q.y;
+    ASSERT_EQ(Cross(p, q, r), full) << trial;
+    ASSERT_EQ(Cross(q, p, r), -full) << trial;
+  }
   EXPECT_EQ(DistanceSquared(P(-32768, -32768), P(32767, 32767)), 2 * std::int64_t{65535} * 65535);
   EXPECT_EQ(DistanceSquared(P(3, 4), P(0, 0)), 25);
 }
