@@ -76,9 +76,16 @@ InputWad::InputWad(platform::Console& console, std::unique_ptr<const platform::B
     }
     throw Failure(lines);
   }
+  // One read instead of one per entry: a scan may pass thousands of them.
+  directory_.resize(std::size_t{kDirEntrySize} * static_cast<std::size_t>(lumps_.dirCount));
+  if (!directory_.empty()) {
+    source_->ReadAt(lumps_.dirOffset, directory_.data(), directory_.size(), "the directory");
+  }
 }
 
 WadDirEntry InputWad::ReadEntry(std::int32_t index) const {
+  const std::size_t offset = std::size_t{kDirEntrySize} * static_cast<std::size_t>(index);
+  if (index >= 0 && offset < directory_.size()) return DecodeDirEntry(directory_.data() + offset);
   unsigned char raw[kDirEntrySize];
   source_->ReadAt(static_cast<std::int64_t>(lumps_.dirOffset) + std::int64_t{kDirEntrySize} * index,
                   raw, kDirEntrySize, "the directory");

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/byte_source.h"
 #include "wad/wad_format.h"
@@ -33,8 +34,9 @@ struct LevelLumps {
   LumpPlace sidedefs;
 };
 
-// The open input WAD. The directory is read entry by entry from where the
-// previous search stopped, as the level options and the listing need it.
+// The open input WAD. The directory is read into memory at once; it is
+// scanned entry by entry from where the previous search stopped, as the
+// level options and the listing need it.
 class InputWad {
  public:
   // Reads the WAD from `source`: checks the identification, prints the
@@ -67,6 +69,8 @@ class InputWad {
   std::unique_ptr<const platform::ByteSource> source_;
   LevelLumps lumps_;
   std::int32_t nextEntry_ = 0;
+  // The header's directory as read when the WAD was opened.
+  std::vector<unsigned char> directory_;
 };
 
 }  // namespace zyk::wad
