@@ -67,14 +67,18 @@ void StepThrough(SearchState& st, const Corridor& c, const LineNode& q, std::int
 }
 
 // True when sight beyond the window may still add to the row through the
-// portal p1->p2 of the target (number `portal`): the path's might-see set
-// narrowed by the portal's still holds an open sector whose box and a
-// portal reach into the wedge `planes` cut by the portal's line. Writes the
-// narrowed set into the slot of the next path length.
-bool PortalMayClear(SearchState& st, std::int32_t target, std::int32_t portal, MapPoint p1,
-                    MapPoint p2, HalfPlane* planes, int planeCount) {
+// portal p1->p2 of the target (number `portal`, leading into `into`): the
+// path's might-see set narrowed by the portal's still holds `into` while it
+// is open, or an open sector whose box and a portal reach into the wedge
+// `planes` cut by the portal's line. Writes the narrowed set into the slot
+// of the next path length.
+bool PortalMayClear(SearchState& st, std::int32_t target, std::int32_t portal, std::int32_t into,
+                    MapPoint p1, MapPoint p2, HalfPlane* planes, int planeCount) {
   std::uint64_t* after = ReachSlot(st, st.pathLength + 1);
   if (!NarrowReach(st, ReachSlot(st, st.pathLength), target, portal, after)) return false;
+  // A portal into a sector that is still open is looked through: the step
+  // beyond it either finds that sector or finds its window empty.
+  if (sector_bits::Has(after, into) && IsOpen(st, into)) return true;
   planes[planeCount] = {p1, p2};
   return AnyBoxReaches(st.knowledge->Portals(), after, st.open, planes, planeCount + 1,
                        st.boxHints.data());
@@ -97,8 +101,8 @@ bool LookThrough(SearchState& st, const Corridor& c, const Window& window,
   }
   if (PathEndsAt(st.sectors[st.source].sourceWindow, st.pathLength)) {
     st.cut = true;
-  } else if (!st.prune ||
-             PortalMayClear(st, c.target, candidate.number, q.p1, q.p2, planes, planeCount)) {
+  } else if (!st.prune || PortalMayClear(st, c.target, candidate.number, q.sector, q.p1, q.p2,
+                                         planes, planeCount)) {
     const LongerPath longer(st);
     StepThrough(st, c, q, candidate.number);
   }
