@@ -2,6 +2,8 @@
 // and for each portal the portals beyond it that sight through it can go on through.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -57,6 +59,12 @@ class LineTable {
     if (lineBlocks) MakeBlocks(n, frontsListed);
   }
 
+  // The line that portal `portal` lies on, numbered so that a portal and
+  // every other portal with the same two ends (either way round, as its
+  // twin in the sector beyond) have the same number, from 0 to EdgeCount().
+  std::int32_t EdgeOf(std::int32_t portal) const { return edge_[portal]; }
+  std::int32_t EdgeCount() const { return edgeCount_; }
+
   // The boxes of the blocks (and groups) of the lines of `sector`, laid out
   // as AppendBlocks does. Null when the table has no blocks.
   const LineBlock* Blocks(std::int32_t sector) const {
@@ -99,6 +107,7 @@ class LineTable {
       }
     }
     firstPortal_.push_back(static_cast<std::int32_t>(all.size()));
+    NumberEdges(all);
     std::size_t total = 0;
     for (const NumberedPortal& e : all) {
       total +=
@@ -126,6 +135,26 @@ class LineTable {
       frontsEnd_.push_back(fronts_.size());
     }
     return true;
+  }
+
+  // Gives each portal of `all` (in number order) the number of its line.
+  void NumberEdges(const std::vector<NumberedPortal>& all) {
+    // Each portal's ends in a fixed order, sorted to bring equal lines together.
+    std::vector<std::pair<std::array<std::int64_t, 4>, std::int32_t>> keys;
+    keys.reserve(all.size());
+    for (const NumberedPortal& e : all) {
+      model::MapPoint a = e.line->p1, b = e.line->p2;
+      if (std::pair(b.x, b.y) < std::pair(a.x, a.y)) std::swap(a, b);
+      keys.push_back({{a.x, a.y, b.x, b.y}, e.number});
+    }
+    std::sort(keys.begin(), keys.end());
+    edge_.assign(all.size(), 0);
+    edgeCount_ = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (i > 0 && keys[i].first != keys[i - 1].first) ++edgeCount_;
+      edge_[static_cast<std::size_t>(keys[i].second)] = edgeCount_;
+    }
+    if (!keys.empty()) ++edgeCount_;
   }
 
   // The blocks of each sector's lines, and, unless every portal is listed
@@ -157,6 +186,8 @@ class LineTable {
   std::vector<std::size_t> frontsFirst_;
   std::vector<std::size_t> frontsEnd_;
   std::vector<NumberedPortal> fronts_;
+  std::vector<std::int32_t> edge_;
+  std::int32_t edgeCount_ = 0;
 };
 
 }  // namespace zyk::sight

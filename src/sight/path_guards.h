@@ -43,15 +43,16 @@ class DoorOnPath {
 // A portal on the list of portals crossed by the current path while it lives.
 class CrossedPortal {
  public:
-  CrossedPortal(SearchState& st, const model::LineNode& portal) : st_(st) {
-    st_.crossed.push_back(&portal);
+  CrossedPortal(SearchState& st, std::int32_t portal)
+      : flag_(st.crossed[static_cast<std::size_t>(st.lines.EdgeOf(portal))]) {
+    flag_ = 1;
   }
-  ~CrossedPortal() { st_.crossed.pop_back(); }
+  ~CrossedPortal() { flag_ = 0; }
   CrossedPortal(const CrossedPortal&) = delete;
   CrossedPortal& operator=(const CrossedPortal&) = delete;
 
  private:
-  SearchState& st_;
+  std::uint8_t& flag_;
 };
 
 // While it lives, the lines that `sector`'s sight rules keyed by its portal

@@ -20,20 +20,13 @@ namespace {
 using model::DistanceSquared;
 using model::LineNode;
 using model::MapPoint;
-using model::PointsEqual;
 
-// True when the portal q was already stepped through on this path (either
-// way round). A straight line crosses a line once at most, so that happens
-// only in a broken level whose lines cross, where following it could go
-// round forever.
-bool CrossedBefore(const SearchState& st, const LineNode& q) {
-  for (const LineNode* c : st.crossed) {
-    if ((PointsEqual(c->p1, q.p1) && PointsEqual(c->p2, q.p2)) ||
-        (PointsEqual(c->p1, q.p2) && PointsEqual(c->p2, q.p1))) {
-      return true;
-    }
-  }
-  return false;
+// True when a portal on the line of portal number `portal` was already
+// stepped through on this path (either way round). A straight line crosses
+// a line once at most, so that happens only in a broken level whose lines
+// cross, where following it could go round forever.
+bool CrossedBefore(const SearchState& st, std::int32_t portal) {
+  return st.crossed[static_cast<std::size_t>(st.lines.EdgeOf(portal))] != 0;
 }
 
 // Looks through portal q (number `portal`) of the target of `c`, the sector
@@ -41,11 +34,11 @@ bool CrossedBefore(const SearchState& st, const LineNode& q) {
 // target's sight rules, and runs the next step on chains extended by q's
 // ends for the next level.
 void StepThrough(SearchState& st, const Corridor& c, const LineNode& q, std::int32_t portal) {
-  if (CrossedBefore(st, q)) {
+  if (CrossedBefore(st, portal)) {
     st.cut = true;
     return;
   }
-  const CrossedPortal crossed(st, q);
+  const CrossedPortal crossed(st, portal);
   const DoorOnPath door(st, st.sectors[q.sector].isClosed);
   const ActiveSightRules rules(st, st.sectors[c.target], q.p1, q.p2);
   if (model::LineIsBlocked(st.blocked, c.target, q.p1, q.p2)) {

@@ -72,6 +72,7 @@ struct SearchState {
             shared.programStore != nullptr
                 ? WallPrograms(shared.lines, shared.limits.mends, *shared.programStore)
                 : WallPrograms(shared.sectors, shared.lines, shared.limits.mends, shared.programs)),
+        crossed(static_cast<std::size_t>(shared.lines.EdgeCount()), 0),
         blocked(shared.sectors.Count()),
         marker(shared.sectors, shared.reportFrom) {}
 
@@ -93,11 +94,13 @@ struct SearchState {
   int pathLength = 0;
   // Closed sectors on the current path, source and target included.
   int doorCount = 0;
-  // The portals stepped through on the current path after the first. A
-  // straight line crosses a line once at most, so a path that comes to one
-  // of them again (either way round) exists only in a broken level whose
-  // lines cross, and is not followed: that keeps the search finite there.
-  std::vector<const model::LineNode*> crossed;
+  // Per line of the level's portals (LineTable::EdgeOf), set while the
+  // current path has stepped through a portal on it after the first step.
+  // A straight line crosses a line once at most, so a path that comes to
+  // one of them again (either way round) exists only in a broken level
+  // whose lines cross, and is not followed: that keeps the search finite
+  // there.
+  std::vector<std::uint8_t> crossed;
   // The source line of the sweep: its ends are the reference of the
   // distance limit.
   model::MapPoint sourceP1;
