@@ -40,7 +40,8 @@ class DoorOnPath {
   bool closed_;
 };
 
-// A portal on the list of portals crossed by the current path while it lives.
+// While it lives, the line of a portal is marked as crossed by the current
+// path (see SearchState::crossed).
 class CrossedPortal {
  public:
   CrossedPortal(SearchState& st, std::int32_t portal)
