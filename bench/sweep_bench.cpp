@@ -1,11 +1,13 @@
 // Times the -PERFECT sweep on every level of the WADs given, and measures what each mend changes.
 //
-// Usage: zyk_sweep_bench [--mends [--show-pairs]] [--rows] [--level NAME] WAD...
+// Usage: zyk_sweep_bench [--mends [--show-pairs]] [--rows] [--no-sight-lines] [--level NAME] WAD...
 //   Prints per level: sectors, seconds of the sweep, percentage of ones, and
 //   the search's steps and splits at free-standing walls.
 //   --rows also prints them per viewing sector (with the windows found, the
 //   deepest search level, the steps after the row's last clear of a pair,
 //   and the seconds of the row), busiest rows first.
+//   --no-sight-lines sweeps without marking the pairs on the sight lines
+//   the search finds.
 //   --mends also sweeps each level with all narrow mends switched off and,
 //   where that changes the table, with each one off alone, and prints how
 //   many pairs each change makes.
@@ -40,6 +42,7 @@ struct Config {
   const char* name;
   model::CompactionOptions compaction;
   sight::SearchMends mends;
+  bool sightLines = true;
 };
 
 // What the sweep of one viewing sector took.
@@ -62,7 +65,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 // The single-threaded sweep of a run, row by row, with each row's counts.
 void SweepRows(const sight::SweepSetup& setup, Result& result) {
-  sight::SweepKnowledge knowledge(setup.sectors, setup.knowledgeBytes, 1);
+  sight::SweepKnowledge knowledge(setup.sectors, setup.knowledgeBytes, 1,
+                                  sight::KnowledgeUseOf(setup));
   const sight::LineTable lines(setup.sectors, setup.maxFronts, setup.lineBlocks);
   const sight::SweepShared shared{setup.sectors,  lines,      setup.limits,
                                   setup.programs, &knowledge, setup.reportFrom};
@@ -97,6 +101,7 @@ Result Sweep(const std::string& path, const std::string& level, bool doomFormat,
   model::CompactLineLists(*sectors, config.compaction);
   sight::SweepSetup setup(*sectors);
   setup.limits.mends = config.mends;
+  setup.sightLines = config.sightLines;
   SweepRows(setup, result);
   reject::GiveSelfReferencingSectorsSight(*sectors, *result.matrix);
   result.seconds = SecondsSince(start);
@@ -155,6 +160,7 @@ int main(int argc, char** argv) {
   bool mends = false;
   bool showPairs = false;
   bool rows = false;
+  bool sightLines = true;
   std::string onlyLevel;
   std::vector<std::string> wads;
   for (int i = 1; i < argc; ++i) {
@@ -164,6 +170,8 @@ int main(int argc, char** argv) {
       showPairs = true;
     } else if (std::strcmp(argv[i], "--rows") == 0) {
       rows = true;
+    } else if (std::strcmp(argv[i], "--no-sight-lines") == 0) {
+      sightLines = false;
     } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
       onlyLevel = argv[++i];
     } else {
@@ -171,10 +179,12 @@ int main(int argc, char** argv) {
     }
   }
   if (wads.empty()) {
-    std::fprintf(stderr, "usage: zyk_sweep_bench [--mends] [--rows] [--level NAME] WAD...\n");
+    std::fprintf(stderr,
+                 "usage: zyk_sweep_bench [--mends] [--rows] [--no-sight-lines] [--level NAME] "
+                 "WAD...\n");
     return 2;
   }
-  Config all{"all mends", {}, {}};
+  Config all{"all mends", {}, {}, sightLines};
   Config none = all;
   none.name = "none of them";
   none.compaction.keepJunctions = false;

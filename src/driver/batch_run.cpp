@@ -234,6 +234,7 @@ void Batch::Sweep(LevelWork& work, LevelOutcome& outcome, LevelCheck* check) {
   const RunSettings& settings = work.settings();
   sight::SweepSetup setup(work.sectors());
   setup.limits.doorLimit = settings.doorLimit;
+  setup.sightLines = settings.perfect;
   setup.limits.maxDistanceSquared = std::int64_t{settings.maxDistance} * settings.maxDistance;
   if (settings.reportLength < kNoReport) setup.reportFrom = settings.reportLength;
   PairCollector pairs(outcome);

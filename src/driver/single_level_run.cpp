@@ -133,6 +133,7 @@ class SingleLevelRun {
     sight::SweepSetup setup(work_.sectors());
     if (check_) check_->Attach(setup, observers);
     setup.limits.doorLimit = settings.doorLimit;
+    setup.sightLines = settings.perfect;
     setup.limits.maxDistanceSquared = std::int64_t{settings.maxDistance} * settings.maxDistance;
     if (settings.reportLength < kNoReport) setup.reportFrom = settings.reportLength;
     // The map is drawn only by this thread, and a trace waits for keys.

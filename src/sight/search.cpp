@@ -7,6 +7,7 @@
 #include "model/geometry.h"
 #include "model/sight_rules.h"
 #include "sight/line_blocks.h"
+#include "sight/line_marks.h"
 #include "sight/path_guards.h"
 #include "sight/portal_admission.h"
 #include "sight/search_pruning.h"
@@ -152,6 +153,7 @@ bool NothingLeftToFind(SearchState& st, const Corridor& c, const Window& window,
 void VisitTarget(SearchState& st, const Corridor& c, const Window& window, bool wedgeKnown) {
   const MapPoint k = c.left->point, m = c.right->point;
   ++st.counts.windows;
+  const bool firstReach = st.sightLines && IsOpen(st, c.target);
   MarkWithEvidence(st, c.target, [&](SightEvidence& e) {
     e.nearLeft = window.nearLeft;
     e.nearRight = window.nearRight;
@@ -160,6 +162,7 @@ void VisitTarget(SearchState& st, const Corridor& c, const Window& window, bool 
     e.k = k;
     e.m = m;
   });
+  if (firstReach) MarkAlongWindow(st, window);
   const bool third = st.pathLength == 3;
   if (third) st.observer.ThirdSectorSeen(k, m);
   LookBeyond(st, c, window, wedgeKnown);

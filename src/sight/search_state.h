@@ -128,6 +128,14 @@ struct SearchState {
   // path up to the sector at path length L might see (grown on demand).
   std::vector<std::uint64_t> reach;
   SearchCounts counts;
+  // Whether the search of the current viewing sector marks the sectors on
+  // the sight lines it finds, and takes the pairs that other sectors' sight
+  // lines joined (see SweepKnowledge::Seen).
+  bool sightLines = false;
+  // The sector across the current source line.
+  std::int32_t sourceInto = -1;
+  // The sectors on the last sight line walked (scratch).
+  std::vector<std::int32_t> along;
 };
 
 }  // namespace zyk::sight

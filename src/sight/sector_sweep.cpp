@@ -4,6 +4,7 @@
 
 #include "base/sector_set.h"
 #include "model/sight_rules.h"
+#include "sight/line_marks.h"
 #include "sight/path_guards.h"
 #include "sight/portal_admission.h"
 #include "sight/search.h"
@@ -83,6 +84,7 @@ void SweepSourceLine(SearchState& st, const LineNode& p, std::int32_t sourceLine
   st.observer.SourceLineStarted(st.source, p.p1, p.p2);
   st.sourceP1 = p.p1;
   st.sourceP2 = p.p2;
+  st.sourceInto = p.sector;
   ViewNode* left = st.chains.NewNode(p.p1, 0);
   ViewNode* right = st.chains.NewNode(p.p2, 0);
   {
@@ -122,9 +124,10 @@ void MarkNeighbours(SearchState& st) {
 // sector is left open. The row comes out the same: a sector is cleared on
 // every path that reaches it, so the row is the union over all paths in
 // any order, the first pass marks only what the full search marks at its
-// first steps, and the pruning leaves a path alone only when nothing it
-// might reach is still open. Not when a report is written: it records the
-// path length of each pair's first clear, which the order changes.
+// first steps, pairs on a sight line are marked by whichever path follows
+// that line anyway, and the pruning leaves a path alone only when nothing
+// it might reach is still open. Not when a report is written: it records
+// the path length of each pair's first clear, which the order changes.
 void SweepSourceLines(SearchState& st) {
   if (st.prune && !st.marker.Reporting()) {
     MarkNeighbours(st);
@@ -133,6 +136,10 @@ void SweepSourceLines(SearchState& st) {
   std::int32_t index = st.lines.FirstPortal(st.source);
   for (const LineNode* p = st.sectors[st.source].portals; p != nullptr && !st.stop.Requested();
        p = p->next, ++index) {
+    // Sight lines found meanwhile, on this thread or others, may have
+    // joined more pairs. What the observer is told must not depend on
+    // them, so every source line is still swept.
+    if (st.sightLines) MarkSeenPairs(st);
     SweepSourceLine(st, *p, index);
   }
 }
@@ -145,6 +152,14 @@ void BeginPruning(SearchState& st) {
   st.boxHints.resize(st.knowledge->Portals().HintWords(), 0);
   st.unreached.Reset(st.sectors.Count(), true);
   st.open = st.knowledge->ReachUsable() ? st.unreached.Words() : st.marker.RejectedWords();
+  // Sight lines mark pairs ahead of the search only where nothing but the
+  // walls limits it: no sight rule or length window (no reach sets without
+  // them either), no distance limit that any path could meet (the door
+  // limit is tested per line), and no report or evidence that wants to know
+  // the path that first marks a pair.
+  st.sightLines = st.prune && st.knowledge->Seen() != nullptr && !st.marker.Reporting() &&
+                  st.evidence == nullptr &&
+                  st.limits.maxDistanceSquared >= st.knowledge->ExtentSquared();
 }
 
 }  // namespace

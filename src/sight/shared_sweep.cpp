@@ -11,7 +11,8 @@ namespace {
 std::optional<SweepKnowledge> KnowledgeFor(const SweepSetup& setup) {
   std::optional<SweepKnowledge> knowledge;
   if (setup.knowledgeBytes > 0) {
-    knowledge.emplace(setup.sectors, setup.knowledgeBytes, setup.threads < 1 ? 1 : setup.threads);
+    knowledge.emplace(setup.sectors, setup.knowledgeBytes, setup.threads < 1 ? 1 : setup.threads,
+                      KnowledgeUseOf(setup));
   }
   return knowledge;
 }

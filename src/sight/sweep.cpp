@@ -38,7 +38,9 @@ void RunSweep(const SweepSetup& setup, model::RejectMatrix& matrix, SweepObserve
     return;
   }
   std::optional<SweepKnowledge> knowledge;
-  if (setup.knowledgeBytes > 0) knowledge.emplace(setup.sectors, setup.knowledgeBytes, 1);
+  if (setup.knowledgeBytes > 0) {
+    knowledge.emplace(setup.sectors, setup.knowledgeBytes, 1, KnowledgeUseOf(setup));
+  }
   const LineTable lines(setup.sectors, setup.maxFronts, setup.lineBlocks);
   const SweepShared shared{setup.sectors,
                            lines,

@@ -11,6 +11,7 @@
 #include "sight/line_table.h"
 #include "sight/search_limits.h"
 #include "sight/sight_evidence.h"
+#include "sight/sweep_knowledge.h"
 #include "sight/sweep_observer.h"
 #include "sight/wall_program.h"
 
@@ -38,10 +39,19 @@ struct SweepSetup {
   std::size_t maxFronts = LineTable::kMaxFronts;
   // The first sightings to tell the observer about (EvidenceFound), or none.
   const EvidenceRequest* evidence = nullptr;
+  // The model holds every line of the level as it is (no sector merged, no
+  // wall dropped: a -PERFECT run), so that the straight lines of sight the
+  // search finds may mark every pair of sectors on them at once.
+  bool sightLines = false;
   // Keep the lines and portal lists in blocks that the search may step past
   // at once (tests compare with a search that looks at every one).
   bool lineBlocks = true;
 };
+
+// What the sweep's knowledge keeps for pruning, by `setup`.
+inline KnowledgeUse KnowledgeUseOf(const SweepSetup& setup) {
+  return {.reachSets = !setup.reportFrom.has_value(), .sightLines = setup.sightLines};
+}
 
 // Marks in `matrix` every pair that a line of sight joins, for sectors 0 to
 // n-1 that stand for themselves, telling `observer` what it does. Rows

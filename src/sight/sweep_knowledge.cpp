@@ -1,12 +1,38 @@
 // Deciding whether reach sets may prune on a level, and recording them.
 #include "sight/sweep_knowledge.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "sight/sight_line.h"
+
 namespace zyk::sight {
 
-SweepKnowledge::SweepKnowledge(const model::SectorTable& sectors, std::size_t maxBytes, int threads)
+namespace {
+
+// The squared diagonal of the box around the boxes of all sectors.
+std::int64_t DiagonalSquared(const MightSee& mightSee) {
+  MightSee::Box all{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (std::int32_t s = 0; s < mightSee.Sectors(); ++s) {
+    const MightSee::Box& b = mightSee.BoxOf(s);
+    if (b.minX > b.maxX) continue;
+    all = {std::min(all.minX, b.minX), std::min(all.minY, b.minY), std::max(all.maxX, b.maxX),
+           std::max(all.maxY, b.maxY)};
+  }
+  if (all.minX > all.maxX) return 0;
+  const std::int64_t dx = std::int64_t{all.maxX} - all.minX, dy = std::int64_t{all.maxY} - all.minY;
+  return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+SweepKnowledge::SweepKnowledge(const model::SectorTable& sectors, std::size_t maxBytes, int threads,
+                               KnowledgeUse use)
     : mightSee_(sectors, maxBytes, threads) {
   const std::int32_t n = sectors.Count();
   if (!mightSee_.Enabled()) return;
+  extentSquared_ = DiagonalSquared(mightSee_);
+  if (!use.reachSets) return;
   if (static_cast<std::size_t>(n) * Words() * sizeof(std::uint64_t) > maxBytes) return;
   for (std::int32_t s = 0; s < n; ++s) {
     const model::SectorRecord& r = sectors[s];
@@ -21,6 +47,15 @@ SweepKnowledge::SweepKnowledge(const model::SectorTable& sectors, std::size_t ma
   reach_.assign(static_cast<std::size_t>(n) * Words(), 0);
   done_ = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(n));
   for (std::int32_t s = 0; s < n; ++s) done_[s].store(false, std::memory_order_relaxed);
+  if (!use.sightLines || !PortalsComeInTwins(sectors)) return;
+  for (std::int32_t s = 0; s < n; ++s) {
+    // A path that a length window ends is never followed on, whatever lies
+    // on its line.
+    if (sectors[s].mergedInto != -1 || sectors[s].sourceWindow.IsSet()) {
+      return;
+    }
+  }
+  seen_.emplace(n, Words());
 }
 
 void SweepKnowledge::Publish(std::int32_t sector, const std::uint64_t* unreached) {

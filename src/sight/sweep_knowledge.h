@@ -5,12 +5,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/sector_table.h"
 #include "sight/might_see.h"
+#include "sight/seen_pairs.h"
 
 namespace zyk::sight {
+
+// Which of what it learns a sweep's knowledge keeps for pruning.
+struct KnowledgeUse {
+  // Finished rows' reach sets. Not while a report is written: which rows are
+  // finished when another one runs depends on the threads, and what the
+  // pruning leaves alone can change the order in which a row's pairs are
+  // first marked, which the report keeps.
+  bool reachSets = true;
+  // The pairs on the sight lines found, when the model holds every line of
+  // the level as it is (no sector merged, no wall dropped), so that a line
+  // walked through it is a line of sight.
+  bool sightLines = false;
+};
 
 // The portals' might-see sets, and the sectors each finished sector's own
 // sweep reached. A line of sight from a viewing sector S that crosses a
@@ -25,12 +40,18 @@ namespace zyk::sight {
 // rule, and no length, door or distance limit that stopped T's own sweep
 // anywhere. Sweeping threads share one object: Publish and Reach may run
 // at once for different sectors.
+//
+// When the model holds the level's lines as they are, it also keeps the
+// pairs that straight lines of sight found so far join (SeenPairs): a
+// search marks a pair on such a line anyway, so marking it at once only
+// lets the pruning leave alone sooner the paths that lead nowhere new.
 class SweepKnowledge {
  public:
   // `maxBytes` bounds the might-see sets and the reach sets each; a level
   // that needs more is searched without them. The sets are built on
   // `threads` threads.
-  SweepKnowledge(const model::SectorTable& sectors, std::size_t maxBytes, int threads);
+  SweepKnowledge(const model::SectorTable& sectors, std::size_t maxBytes, int threads,
+                 KnowledgeUse use = {});
 
   const MightSee& Portals() const { return mightSee_; }
   bool Enabled() const { return mightSee_.Enabled(); }
@@ -49,11 +70,20 @@ class SweepKnowledge {
   // in the stored set; they never meet a set bit of a row.
   void Publish(std::int32_t sector, const std::uint64_t* unreached);
 
+  // The pairs joined by the sight lines found so far, or null when they
+  // are not kept.
+  SeenPairs* Seen() { return seen_ ? &*seen_ : nullptr; }
+  // The squared diagonal of the box around every sector's lines: no two
+  // points of the level lie farther apart.
+  std::int64_t ExtentSquared() const { return extentSquared_; }
+
  private:
   MightSee mightSee_;
   bool reachUsable_ = false;
   std::vector<std::uint64_t> reach_;
   std::unique_ptr<std::atomic<bool>[]> done_;
+  std::optional<SeenPairs> seen_;
+  std::int64_t extentSquared_ = 0;
 };
 
 }  // namespace zyk::sight

@@ -141,6 +141,12 @@ TEST(OpenLevelsTest, PrunedSweepsOfPillarHallsMarkWhatPlainSweepsMark) {
     plain.lineBlocks = false;
     const std::string rows = test::Rows(*test::Sweep(level, plain));
     EXPECT_EQ(test::Rows(*test::Sweep(level, pruned)), rows);
+    // Sight lines mark pairs ahead of the search, shared between threads.
+    pruned.sightLines = true;
+    for (const int threads : {1, 2}) {
+      pruned.threads = threads;
+      EXPECT_EQ(test::Rows(*test::Sweep(level, pruned)), rows) << threads << " threads";
+    }
     // Some rooms see each other past the pillars and some do not.
     EXPECT_NE(rows.find('0', 1), std::string::npos);
     EXPECT_NE(rows.find('1'), std::string::npos);

@@ -325,6 +325,34 @@ TEST(PruningTest, PrunedSweepsMarkWhatUnprunedSweepsMark) {
   }
 }
 
+TEST(PruningTest, SightLinesMarkWhatPlainSweepsMarkUnderEveryLimit) {
+  struct Case {
+    const char* name;
+    int doorLimit;
+    std::int64_t maxDistance;
+  };
+  const Case cases[] = {{"no limit", kNoDoorLimit, kDefaultMaxDistance},
+                        {"door limit 2", 2, kDefaultMaxDistance},
+                        {"distance limit", kNoDoorLimit, 200}};
+  for (const Case& c : cases) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
+      const LevelBuilder level = test::Grid(9, 8, seed);
+      test::SweepOptions plain, lines;
+      for (test::SweepOptions* o : {&plain, &lines}) {
+        o->limits.doorLimit = c.doorLimit;
+        o->limits.maxDistanceSquared = c.maxDistance * c.maxDistance;
+        // Every fifth cell is a shut door.
+        o->edit = [](model::SectorTable& sectors) {
+          for (std::int32_t s = 0; s < sectors.Count(); s += 5) sectors[s].isClosed = true;
+        };
+      }
+      lines.prune = lines.sightLines = true;
+      EXPECT_EQ(test::Rows(*test::Sweep(level, lines)), test::Rows(*test::Sweep(level, plain)));
+    }
+  }
+}
+
 TEST(PruningTest, AWallProgramIsTheSameHoweverItIsKept) {
   auto sectors = test::BuildModel(test::Grid(9, 8, 4));
   model::CompactLineLists(*sectors);

@@ -35,6 +35,8 @@ struct SweepOptions {
   std::function<void(model::SectorTable&)> edit;
   // Prune with might-see and reach sets, as a run does.
   bool prune = false;
+  // With prune: mark the pairs on the sight lines the search finds, as a -PERFECT run does.
+  bool sightLines = false;
   // How much of the wall walks the search keeps (a run keeps the defaults).
   WallPrograms::Limits programs;
   // Most portals listed after all portals (0: every portal of a sector after each portal into it).
@@ -69,6 +71,7 @@ inline std::unique_ptr<model::RejectMatrix> Sweep(model::SectorTable& sectors,
   setup.programs = options.programs;
   setup.maxFronts = options.maxFronts;
   setup.lineBlocks = options.lineBlocks;
+  setup.sightLines = options.sightLines;
   setup.threads = options.threads;
   setup.reportFrom = options.reportFrom;
   SweepObserver none;

@@ -72,13 +72,19 @@ TEST(SweepTest, DoorLimitStopsAtClosedSectors) {
   level.AddRoom(100, 0, 150, 100, {}, 0, 0);  // 1: a shut door
   level.AddRoom(150, 0, 250, 100);
   level.AddRoom(250, 0, 350, 100);
-  SweepOptions options;
-  options.limits.doorLimit = 1;
-  // The door itself is seen; nothing beyond it. From the door, only the
-  // sectors across its own lines.
-  EXPECT_EQ(Rows(*test::Sweep(level, options)), "0011 0001 1000 1100");
-  options.limits.doorLimit = 2;
-  EXPECT_EQ(Rows(*test::Sweep(level, options)), "0000 0000 0000 0000");
+  // Sight lines run straight through all four rooms: they must not mark
+  // what the door limit keeps the search from.
+  for (const bool lines : {false, true}) {
+    SCOPED_TRACE(lines);
+    SweepOptions options;
+    options.prune = options.sightLines = lines;
+    options.limits.doorLimit = 1;
+    // The door itself is seen; nothing beyond it. From the door, only the
+    // sectors across its own lines.
+    EXPECT_EQ(Rows(*test::Sweep(level, options)), "0011 0001 1000 1100");
+    options.limits.doorLimit = 2;
+    EXPECT_EQ(Rows(*test::Sweep(level, options)), "0000 0000 0000 0000");
+  }
 }
 
 TEST(SweepTest, SightRuleClosesALineWhileItsPortalIsCrossed) {
