@@ -2,6 +2,7 @@
 #include "sight/shared_sweep.h"
 
 #include "base/sector_set.h"
+#include "sight/row_order.h"
 #include "sight/search.h"
 
 namespace zyk::sight {
@@ -35,6 +36,7 @@ SharedSweep::SharedSweep(const SweepSetup& setup, const model::RejectMatrix& sta
               setup.evidence,
               &programs_},
       recordEvents_(recordEvents),
+      order_(RowOrder(setup.sectors.Count())),
       rows_(static_cast<std::size_t>(setup.sectors.Count())) {}
 
 void SharedSweep::Help(const StopFlag& stop) {
@@ -44,8 +46,9 @@ void SharedSweep::Help(const StopFlag& stop) {
     for (;;) {
       if (stop.Requested()) Halt();
       if (halt_.Requested()) return;
-      const std::int32_t s = next_.fetch_add(1, std::memory_order_relaxed);
-      if (s >= SectorCount()) return;
+      const std::int32_t taken = next_.fetch_add(1, std::memory_order_relaxed);
+      if (taken >= SectorCount()) return;
+      const std::int32_t s = order_[static_cast<std::size_t>(taken)];
       state.marker.Begin(snapshot_, s);
       SweepSector(state, s);
       if (halt_.Requested()) return;  // an unfinished row is never handed in

@@ -24,7 +24,7 @@
 namespace zyk::sight {
 
 // One level's sweep whose rows any number of threads may take, one at a
-// time, in sector order of taking. Each finished row waits in its slot
+// time, in the order of RowOrder. Each finished row waits in its slot
 // until the owner writes the rows into the matrix in sector order, so the
 // matrix and the observer get exactly what the single-threaded sweep gives
 // them whatever the threads did. Rows start from the matrix as it was
@@ -77,6 +77,8 @@ class SharedSweep {
   const SweepShared shared_;
   const bool recordEvents_;
   StopFlag halt_;
+  // The rows in the order they are taken, and how many have been taken.
+  const std::vector<std::int32_t> order_;
   std::atomic<std::int32_t> next_{0};
   mutable std::mutex mutex_;
   std::condition_variable finished_;
