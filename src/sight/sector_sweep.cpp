@@ -182,6 +182,7 @@ void SweepSector(SearchState& st, std::int32_t s) {
   }
   const bool know = st.knowledge != nullptr && st.knowledge->Enabled();
   if (know && !st.cut && !st.stop.Requested()) st.knowledge->Publish(s, st.unreached.Words());
+  if (st.sightLines) st.knowledge->Seen()->RowFinished(s);
   st.observer.SectorFinished(s);
 }
 

@@ -7,19 +7,27 @@
 
 namespace zyk::sight {
 
+namespace {
+
+template <typename T>
+std::unique_ptr<std::atomic<T>[]> Zeroed(std::size_t count) {
+  auto values = std::make_unique<std::atomic<T>[]>(count);
+  for (std::size_t i = 0; i < count; ++i) values[i].store(T{}, std::memory_order_relaxed);
+  return values;
+}
+
+}  // namespace
+
 SeenPairs::SeenPairs(std::int32_t sectors, std::size_t words)
     : words_(words),
-      bits_(std::make_unique<std::atomic<std::uint64_t>[]>(static_cast<std::size_t>(sectors) *
-                                                           words)) {
-  for (std::size_t i = 0; i < static_cast<std::size_t>(sectors) * words; ++i) {
-    bits_[i].store(0, std::memory_order_relaxed);
-  }
-}
+      bits_(Zeroed<std::uint64_t>(static_cast<std::size_t>(sectors) * words)),
+      finished_(Zeroed<bool>(static_cast<std::size_t>(sectors))) {}
 
 void SeenPairs::AddLine(std::span<std::int32_t> along) {
   std::sort(along.begin(), along.end());
   const auto end = std::unique(along.begin(), along.end());
   for (auto x = along.begin(); x != end; ++x) {
+    if (finished_[static_cast<std::size_t>(*x)].load(std::memory_order_relaxed)) continue;
     std::atomic<std::uint64_t>* row = &bits_[static_cast<std::size_t>(*x) * words_];
     for (auto y = along.begin(); y != end; ++y) {
       std::atomic<std::uint64_t>& word = row[sector_bits::WordOf(*y)];

@@ -19,9 +19,13 @@ class SeenPairs {
   // For sectors 0 .. sectors-1, with `words` 64-bit words per row.
   SeenPairs(std::int32_t sectors, std::size_t words);
 
-  // Records that every sector of `along` sees every other one (and itself).
-  // Sorts `along` and drops its repeats.
+  // Records that every sector of `along` sees every other one (and itself),
+  // in the rows not finished yet. Sorts `along` and drops its repeats.
   void AddLine(std::span<std::int32_t> along);
+  // Tells that row `from` is finished: nothing needs its bits any more.
+  void RowFinished(std::int32_t from) {
+    finished_[static_cast<std::size_t>(from)].store(true, std::memory_order_relaxed);
+  }
 
   // Word i of row `from`.
   std::uint64_t Word(std::int32_t from, std::size_t i) const {
@@ -31,6 +35,7 @@ class SeenPairs {
  private:
   std::size_t words_;
   std::unique_ptr<std::atomic<std::uint64_t>[]> bits_;
+  std::unique_ptr<std::atomic<bool>[]> finished_;
 };
 
 }  // namespace zyk::sight
