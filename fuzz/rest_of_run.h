@@ -22,9 +22,7 @@ inline void RunRestOfRun(const RunSettings& settings, model::SectorTable& sector
                          model::RejectMatrix& matrix,
                          const std::vector<std::pair<std::int32_t, std::int32_t>>& forced) {
   reject::PrepareForSweep(sectors, settings);
-  sight::SweepSetup setup(sectors);
-  setup.limits.doorLimit = settings.doorLimit;
-  setup.limits.maxDistanceSquared = std::int64_t{settings.maxDistance} * settings.maxDistance;
+  sight::SweepSetup setup = reject::SweepSetupFor(sectors, settings);
   setup.threads = platform::ConfiguredThreads();
   sight::SweepObserver none;
   const StopFlag stop;

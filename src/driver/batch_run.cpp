@@ -19,6 +19,7 @@
 #include "driver/picture_step.h"
 #include "platform/files.h"
 #include "platform/threads.h"
+#include "reject/prepare.h"
 #include "reject/report_file.h"
 #include "reject/self_referencing.h"
 #include "sight/parallel_sweep.h"
@@ -232,10 +233,7 @@ void Batch::Process(LevelOutcome& outcome) {
 // written back in order.
 void Batch::Sweep(LevelWork& work, LevelOutcome& outcome, LevelCheck* check) {
   const RunSettings& settings = work.settings();
-  sight::SweepSetup setup(work.sectors());
-  setup.limits.doorLimit = settings.doorLimit;
-  setup.sightLines = settings.perfect;
-  setup.limits.maxDistanceSquared = std::int64_t{settings.maxDistance} * settings.maxDistance;
+  sight::SweepSetup setup = reject::SweepSetupFor(work.sectors(), settings);
   if (settings.reportLength < kNoReport) setup.reportFrom = settings.reportLength;
   PairCollector pairs(outcome);
   sight::ObserverList observers;

@@ -15,6 +15,7 @@
 #include "driver/picture_step.h"
 #include "platform/files.h"
 #include "platform/threads.h"
+#include "reject/prepare.h"
 #include "reject/report_file.h"
 #include "reject/self_referencing.h"
 #include "sight/sweep.h"
@@ -130,11 +131,8 @@ class SingleLevelRun {
     }
     if (report_ && !check_) observers.Add(*report_);
     const RunSettings& settings = work_.settings();
-    sight::SweepSetup setup(work_.sectors());
+    sight::SweepSetup setup = reject::SweepSetupFor(work_.sectors(), settings);
     if (check_) check_->Attach(setup, observers);
-    setup.limits.doorLimit = settings.doorLimit;
-    setup.sightLines = settings.perfect;
-    setup.limits.maxDistanceSquared = std::int64_t{settings.maxDistance} * settings.maxDistance;
     if (settings.reportLength < kNoReport) setup.reportFrom = settings.reportLength;
     // The map is drawn only by this thread, and a trace waits for keys.
     setup.threads = display_.Shown() || AnySectorTraced() ? 1 : platform::ConfiguredThreads();

@@ -24,4 +24,12 @@ void PrepareForSweep(model::SectorTable& sectors, const RunSettings& settings) {
   }
 }
 
+sight::SweepSetup SweepSetupFor(const model::SectorTable& sectors, const RunSettings& settings) {
+  sight::SweepSetup setup(sectors);
+  setup.limits.doorLimit = settings.doorLimit;
+  setup.limits.maxDistanceSquared = std::int64_t{settings.maxDistance} * settings.maxDistance;
+  setup.sightLines = settings.perfect;
+  return setup;
+}
+
 }  // namespace zyk::reject

@@ -3,6 +3,7 @@
 
 #include "base/run_settings.h"
 #include "model/sector_table.h"
+#include "sight/sweep.h"
 
 namespace zyk::reject {
 
@@ -13,5 +14,10 @@ namespace zyk::reject {
 // compacted; and the run's length limit becomes the upper end of every
 // source window that has none.
 void PrepareForSweep(model::SectorTable& sectors, const RunSettings& settings);
+
+// The sweep of `sectors`, prepared for a run with `settings`: its door and
+// distance limits, and sight lines when the run is -PERFECT (the model then
+// holds every line of the level as it is). Everything else as by default.
+sight::SweepSetup SweepSetupFor(const model::SectorTable& sectors, const RunSettings& settings);
 
 }  // namespace zyk::reject
