@@ -1,6 +1,7 @@
 // Times the -PERFECT sweep on every level of the WADs given, and measures what each mend changes.
 //
-// Usage: zyk_sweep_bench [--mends [--show-pairs]] [--rows] [--no-sight-lines] [--level NAME] WAD...
+// Usage: zyk_sweep_bench [--mends [--show-pairs]] [--rows] [--no-sight-lines] [--spread-rows]
+//                        [--level NAME] WAD...
 //   Prints per level: sectors, seconds of the sweep, percentage of ones, and
 //   the search's steps and splits at free-standing walls.
 //   --rows also prints them per viewing sector (with the windows found, the
@@ -8,6 +9,8 @@
 //   and the seconds of the row), busiest rows first.
 //   --no-sight-lines sweeps without marking the pairs on the sight lines
 //   the search finds.
+//   --spread-rows sweeps the rows in the order the threads of a run take
+//   them (sight::RowOrder) instead of sector order.
 //   --mends also sweeps each level with all narrow mends switched off and,
 //   where that changes the table, with each one off alone, and prints how
 //   many pairs each change makes.
@@ -26,6 +29,7 @@
 #include "platform/console.h"
 #include "reject/self_referencing.h"
 #include "sight/line_table.h"
+#include "sight/row_order.h"
 #include "sight/search.h"
 #include "sight/search_state.h"
 #include "sight/sweep.h"
@@ -43,6 +47,7 @@ struct Config {
   model::CompactionOptions compaction;
   sight::SearchMends mends;
   bool sightLines = true;
+  bool spreadRows = false;
 };
 
 // What the sweep of one viewing sector took.
@@ -64,7 +69,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // The single-threaded sweep of a run, row by row, with each row's counts.
-void SweepRows(const sight::SweepSetup& setup, Result& result) {
+void SweepRows(const sight::SweepSetup& setup, bool spreadRows, Result& result) {
   sight::SweepKnowledge knowledge(setup.sectors, setup.knowledgeBytes, 1,
                                   sight::KnowledgeUseOf(setup));
   const sight::LineTable lines(setup.sectors, setup.maxFronts, setup.lineBlocks);
@@ -73,7 +78,9 @@ void SweepRows(const sight::SweepSetup& setup, Result& result) {
   sight::SweepObserver none;
   const StopFlag stop;
   sight::SearchState state(shared, none, stop);
-  for (std::int32_t s = 0; s < setup.sectors.Count(); ++s) {
+  std::vector<std::int32_t> order = sight::RowOrder(setup.sectors.Count());
+  if (!spreadRows) std::sort(order.begin(), order.end());
+  for (const std::int32_t s : order) {
     const auto rowStart = std::chrono::steady_clock::now();
     state.counts = {};
     state.marker.Begin(*result.matrix, s);
@@ -102,7 +109,7 @@ Result Sweep(const std::string& path, const std::string& level, bool doomFormat,
   sight::SweepSetup setup(*sectors);
   setup.limits.mends = config.mends;
   setup.sightLines = config.sightLines;
-  SweepRows(setup, result);
+  SweepRows(setup, config.spreadRows, result);
   reject::GiveSelfReferencingSectorsSight(*sectors, *result.matrix);
   result.seconds = SecondsSince(start);
   return result;
@@ -161,6 +168,7 @@ int main(int argc, char** argv) {
   bool showPairs = false;
   bool rows = false;
   bool sightLines = true;
+  bool spreadRows = false;
   std::string onlyLevel;
   std::vector<std::string> wads;
   for (int i = 1; i < argc; ++i) {
@@ -172,6 +180,8 @@ int main(int argc, char** argv) {
       rows = true;
     } else if (std::strcmp(argv[i], "--no-sight-lines") == 0) {
       sightLines = false;
+    } else if (std::strcmp(argv[i], "--spread-rows") == 0) {
+      spreadRows = true;
     } else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
       onlyLevel = argv[++i];
     } else {
@@ -180,11 +190,11 @@ int main(int argc, char** argv) {
   }
   if (wads.empty()) {
     std::fprintf(stderr,
-                 "usage: zyk_sweep_bench [--mends] [--rows] [--no-sight-lines] [--level NAME] "
-                 "WAD...\n");
+                 "usage: zyk_sweep_bench [--mends] [--rows] [--no-sight-lines] [--spread-rows] "
+                 "[--level NAME] WAD...\n");
     return 2;
   }
-  Config all{"all mends", {}, {}, sightLines};
+  Config all{"all mends", {}, {}, sightLines, spreadRows};
   Config none = all;
   none.name = "none of them";
   none.compaction.keepJunctions = false;
