@@ -135,7 +135,8 @@ class SingleLevelRun {
     if (check_) check_->Attach(setup, observers);
     if (settings.reportLength < kNoReport) setup.reportFrom = settings.reportLength;
     // The map is drawn only by this thread, and a trace waits for keys.
-    setup.threads = display_.Shown() || AnySectorTraced() ? 1 : platform::ConfiguredThreads();
+    setup.live = display_.Shown() || AnySectorTraced();
+    setup.threads = setup.live ? 1 : platform::ConfiguredThreads();
     sight::RunSweep(setup, work_.matrix(), observers, stop_);
   }
 

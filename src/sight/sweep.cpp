@@ -33,7 +33,7 @@ void SweepHere(const SweepShared& shared, model::RejectMatrix& matrix, SweepObse
 
 void RunSweep(const SweepSetup& setup, model::RejectMatrix& matrix, SweepObserver& observer,
               const StopFlag& stop) {
-  if (setup.threads > 1 && setup.sectors.Count() > 1) {
+  if ((setup.threads > 1 || !setup.live) && setup.sectors.Count() > 1) {
     RunParallelSweep(setup, matrix, observer, stop);
     return;
   }

@@ -27,9 +27,14 @@ struct SweepSetup {
   // Pairs first marked at a path length of at least this are reported to
   // the observer (RowWritten); none: nothing is reported.
   std::optional<int> reportFrom;
-  // Sweeping threads; 1 runs the single-threaded sweep, which is the only
-  // one that asks the observer for traces.
+  // Sweeping threads; with 1 and `live`, the rows are swept on the calling
+  // thread in sector order, the only sweep that asks the observer for
+  // traces and tells it every step as it happens.
   int threads = 1;
+  // The observer shows the search as it goes (the live map, traces). Without
+  // it a single thread takes the rows in the spread order of the threads
+  // (RowOrder) and the observer gets them in sector order afterwards.
+  bool live = true;
   // Leave alone the paths that cannot add to a row, with might-see sets
   // and reach sets of at most this many bytes each (0: search every path).
   std::size_t knowledgeBytes = std::size_t{16} << 20;
