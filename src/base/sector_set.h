@@ -41,6 +41,19 @@ inline bool IntersectAndTest(const std::uint64_t* a, const std::uint64_t* b,
   return any != 0;
 }
 
+// out := a AND b AND c over `words` words; true when out AND still holds a
+// sector.
+inline bool IntersectAndTest(const std::uint64_t* a, const std::uint64_t* b, const std::uint64_t* c,
+                             const std::uint64_t* still, std::uint64_t* out, std::size_t words) {
+  std::uint64_t any = 0;
+  for (std::size_t i = 0; i < words; ++i) {
+    const std::uint64_t w = a[i] & b[i] & c[i];
+    out[i] = w;
+    any |= w & still[i];
+  }
+  return any != 0;
+}
+
 // True when a AND still holds a sector.
 inline bool AnyCommon(const std::uint64_t* a, const std::uint64_t* still, std::size_t words) {
   std::uint64_t any = 0;

@@ -15,11 +15,11 @@ bool NarrowReach(SearchState& st, const std::uint64_t* in, std::int32_t via, std
                  std::uint64_t* out) {
   const SweepKnowledge& know = *st.knowledge;
   const std::size_t words = know.Words();
-  if (!sector_bits::IntersectAndTest(in, know.Portals().Set(portal), st.open, out, words)) {
-    return false;
+  const std::uint64_t* set = know.Portals().Set(portal);
+  if (const std::uint64_t* reach = know.Reach(via)) {
+    return sector_bits::IntersectAndTest(in, set, reach, st.open, out, words);
   }
-  const std::uint64_t* reach = know.Reach(via);
-  return reach == nullptr || sector_bits::IntersectAndTest(out, reach, st.open, out, words);
+  return sector_bits::IntersectAndTest(in, set, st.open, out, words);
 }
 
 int WedgeOf(const Window& window, MapPoint k, MapPoint m, HalfPlane* planes) {
