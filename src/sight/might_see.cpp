@@ -10,6 +10,7 @@
 #include "model/geometry.h"
 #include "platform/threads.h"
 #include "sight/line_blocks.h"
+#include "sight/round_order.h"
 
 namespace zyk::sight {
 
@@ -100,12 +101,14 @@ MightSee::Box BoxAround(const LineNode* walls) {
 // words from wordBase[x] on (wordBase[x + 1] - wordBase[x] of them). The
 // followers of r1 are set in the words of x from bits[bitsFirst[r1]] on.
 // Each 8 bits of x's words (a byte) have the box around their portals'
-// ends, blocks[8 * wordBase[x] + byte].
+// ends, blocks[8 * wordBase[x] + byte], and each word the box around all
+// its portals, wordBlocks[wordBase[x] + word].
 struct Followers {
   std::vector<std::size_t> wordBase;
   std::vector<std::size_t> bitsFirst;
   std::vector<std::uint64_t> bits;
   std::vector<LineBlock> blocks;
+  std::vector<LineBlock> wordBlocks;
 };
 
 Followers ListFollowers(const std::vector<Portal>& portals,
@@ -118,11 +121,14 @@ Followers ListFollowers(const std::vector<Portal>& portals,
     followers.wordBase.push_back(followers.wordBase.back() + (count + 63) / 64);
     // The bytes past the last portal have empty boxes; no bit of theirs is ever set.
     const auto end = static_cast<std::size_t>(firstOfSector[x + 1]);
+    const auto ends = [&](std::size_t j) { return std::pair(portals[j].p1, portals[j].p2); };
     for (std::size_t byte = 0; byte < (count + 63) / 64 * 8; ++byte) {
       const std::size_t first = static_cast<std::size_t>(firstOfSector[x]) + byte * 8;
-      followers.blocks.push_back(
-          BoxOf(first, std::min(first + 8, std::max(first, end)),
-                [&](std::size_t j) { return std::pair(portals[j].p1, portals[j].p2); }));
+      followers.blocks.push_back(BoxOf(first, std::min(first + 8, std::max(first, end)), ends));
+    }
+    for (std::size_t word = 0; word < (count + 63) / 64; ++word) {
+      const std::size_t first = static_cast<std::size_t>(firstOfSector[x]) + word * 64;
+      followers.wordBlocks.push_back(BoxOf(first, std::min(first + 64, end), ends));
     }
   }
   for (std::size_t r1 = 0; r1 < portals.size(); ++r1) {
@@ -193,11 +199,18 @@ class Flood {
     return words;
   }
 
+  // True when every portal with both ends in `box` lies wholly behind q's
+  // line or outside the wedge, so that none of them passes.
+  static bool NonePasses(const Portal& q, const Wedge& wedge, const LineBlock& box) {
+    return LargestOver(q.eq, box) < 0 || wedge.RefusesAll(box);
+  }
+
   // Pushes onto the stack, whose top is `top`, the followers of r1 that
   // this flood has not set aside yet and that pass the tests against q and
-  // the wedge of q and r1; returns the new top. A byte of such followers
-  // whose box lies wholly behind q's line or outside the wedge holds none
-  // that passes, and is stepped past at once.
+  // the wedge of q and r1; returns the new top. A word or a byte of such
+  // followers whose box lies wholly behind q's line or outside the wedge
+  // holds none that passes, and is stepped past at once (words are tested
+  // only in sectors with more than one).
   std::int32_t* PushFollowers(std::int32_t qi, std::int32_t r1i, std::int32_t* top) {
     const Portal& q = portals_[qi];
     const std::int32_t x = portals_[r1i].sector;
@@ -206,15 +219,16 @@ class Flood {
     const std::uint64_t* const follows = followers_.bits.data() + followers_.bitsFirst[r1i];
     const std::size_t words = followers_.wordBase[x + 1] - followers_.wordBase[x];
     const LineBlock* const boxes = followers_.blocks.data() + 8 * followers_.wordBase[x];
+    const LineBlock* const wordBoxes = followers_.wordBlocks.data() + followers_.wordBase[x];
     const Wedge wedge(q, portals_[r1i]);
     for (std::size_t w = 0; w < words; ++w) {
       std::uint64_t bits = follows[w] & unseen[w];
+      if (bits == 0 || (words > 1 && NonePasses(q, wedge, wordBoxes[w]))) continue;
       while (bits != 0) {
         const auto byte = static_cast<unsigned>(__builtin_ctzll(bits)) / 8;
         std::uint64_t inByte = bits & (std::uint64_t{0xFF} << (8 * byte));
         bits &= ~inByte;
-        const LineBlock& box = boxes[8 * w + byte];
-        if (LargestOver(q.eq, box) < 0 || wedge.RefusesAll(box)) continue;
+        if (NonePasses(q, wedge, boxes[8 * w + byte])) continue;
         for (; inByte != 0; inByte &= inByte - 1) {
           const auto k = static_cast<std::int32_t>(64 * w) + __builtin_ctzll(inByte);
           const std::int32_t ri = first + k;
@@ -259,16 +273,32 @@ MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int 
   for (const Portal& p : portals) segments_.push_back({p.p1, p.p2});
   if (portals.size() * words_ * sizeof(std::uint64_t) > maxBytes) return;
   bits_.assign(portals.size() * words_, 0);
-  const Followers followers = ListFollowers(portals, first_);
+  // The floods number the portals in their own order, with the nearby
+  // portals of each sector together (see RoundOrder); the sets do not depend
+  // on it, but the boxes of a few portals (see Followers) stay small.
+  std::vector<std::pair<MapPoint, MapPoint>> ends;
+  ends.reserve(portals.size());
+  for (const Portal& p : portals) ends.emplace_back(p.p1, p.p2);
+  std::vector<std::pair<MapPoint, MapPoint>> corners;
+  corners.reserve(boxes_.size());
+  for (const Box& b : boxes_) {
+    corners.push_back({{static_cast<std::int16_t>(b.minX), static_cast<std::int16_t>(b.minY)},
+                       {static_cast<std::int16_t>(b.maxX), static_cast<std::int16_t>(b.maxY)}});
+  }
+  const std::vector<std::int32_t> numberAt = RoundOrder(ends, first_, corners);
+  std::vector<Portal> inOrder;
+  inOrder.reserve(portals.size());
+  for (const std::int32_t number : numberAt) inOrder.push_back(portals[number]);
+  const Followers followers = ListFollowers(inOrder, first_);
   // Each thread floods every threads-th portal.
   threads = std::max(1, std::min(threads, 64));
   const auto count = static_cast<std::int32_t>(portals.size());
   platform::RunTogether(
       threads,
       [&](int from) {
-        Flood flood(portals, followers, first_);
+        Flood flood(inOrder, followers, first_);
         for (std::int32_t qi = from; qi < count; qi += threads) {
-          flood.Fill(qi, &bits_[static_cast<std::size_t>(qi) * words_]);
+          flood.Fill(qi, &bits_[static_cast<std::size_t>(numberAt[qi]) * words_]);
         }
       },
       kFloodStack);
