@@ -15,7 +15,7 @@ void MarkAlongWindow(SearchState& st, const Window& window) {
     return;
   }
   st.along.clear();
-  if (!SectorsAlongLine(st.sectors, st.source, st.sourceInto, st.sourceP1, st.sourceP2, line,
+  if (!SectorsAlongLine(st.lines, st.source, st.sourceInto, st.sourceP1, st.sourceP2, line,
                         st.along)) {
     return;
   }

@@ -50,8 +50,11 @@ class LineTable {
     first_.reserve(static_cast<std::size_t>(n) + 1);
     for (std::int32_t s = 0; s < n; ++s) {
       first_.push_back(lines_.size());
+      bool portal = false;
       for (const model::LineNode* w = sectors[s].walls; w != nullptr; w = w->next) {
+        portal = portal || w == sectors[s].portals;
         lines_.push_back({w->p1, w->p2, model::LineEquation(w->p1, w->p2)});
+        into_.push_back(portal ? w->sector : -1);
       }
     }
     first_.push_back(lines_.size());
@@ -74,6 +77,13 @@ class LineTable {
   // The lines of `sector`, from Begin up to (not including) End.
   const TableLine* Begin(std::int32_t sector) const { return lines_.data() + first_[sector]; }
   const TableLine* End(std::int32_t sector) const { return lines_.data() + first_[sector + 1]; }
+  // The sector that `line` (one of the lines above) leads into when it is a
+  // portal, or -1 when it is a wall.
+  std::int32_t Into(const TableLine& line) const {
+    return into_[static_cast<std::size_t>(&line - lines_.data())];
+  }
+  // The number of sectors.
+  std::int32_t Sectors() const { return static_cast<std::int32_t>(first_.size()) - 1; }
 
   // Number of the first portal of `sector`; its k-th portal is that plus k.
   std::int32_t FirstPortal(std::int32_t sector) const { return firstPortal_[sector]; }
@@ -178,6 +188,8 @@ class LineTable {
 
   std::vector<std::size_t> first_;
   std::vector<TableLine> lines_;
+  // Per line, the sector it leads into, or -1 for a wall.
+  std::vector<std::int32_t> into_;
   std::vector<std::size_t> firstBlock_;
   std::vector<LineBlock> blocks_;
   std::vector<std::size_t> firstFrontBlock_;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "model/geometry.h"
+#include "sight/line_blocks.h"
 
 namespace zyk::sight {
 
@@ -41,9 +42,22 @@ Ratio Crossing(const ScaledLine& l, MapPoint p, MapPoint q) {
   return r;
 }
 
-bool SameLine(const LineNode& w, MapPoint a, MapPoint b) {
+bool SameLine(const TableLine& w, MapPoint a, MapPoint b) {
   return (PointsEqual(w.p1, a) && PointsEqual(w.p2, b)) ||
          (PointsEqual(w.p1, b) && PointsEqual(w.p2, a));
+}
+
+// True when every point of the box lies strictly on one side of the line:
+// then no line with both ends in it meets the line.
+bool StrictlyAside(const ScaledLine& l, const LineBlock& box) {
+  // Side(l, p) as a * x + b * y + c.
+  const std::int64_t a = -kScale * l.dy, b = kScale * l.dx, c = l.dy * l.ux - l.dx * l.uy;
+  const std::int64_t largest =
+      a * (a > 0 ? box.maxX : box.minX) + b * (b > 0 ? box.maxY : box.minY) + c;
+  if (largest < 0) return true;
+  const std::int64_t smallest =
+      a * (a > 0 ? box.minX : box.maxX) + b * (b > 0 ? box.minY : box.maxY) + c;
+  return smallest > 0;
 }
 
 // What the line meets first at or beyond t0 among the lines of one sector:
@@ -54,10 +68,10 @@ struct Event {
   bool found = false;
   bool tie = false;
   bool crossesPortal = false;
-  const LineNode* line = nullptr;
+  const TableLine* line = nullptr;
 };
 
-void Consider(Event& e, const Ratio& at, bool crossesPortal, const LineNode* line) {
+void Consider(Event& e, const Ratio& at, bool crossesPortal, const TableLine* line) {
   if (!e.found || Less(at, e.at)) {
     e = {at, true, false, crossesPortal, line};
   } else if (Same(at, e.at)) {
@@ -68,45 +82,49 @@ void Consider(Event& e, const Ratio& at, bool crossesPortal, const LineNode* lin
 // The sector's line a-b (either way round), through which the line came in
 // at t0, is passed over. A line on the walk's line stops it where the two
 // first share a point beyond t0; a line whose end lies on it, at that end.
-Event FirstEvent(const model::SectorRecord& sector, const ScaledLine& l, MapPoint a, MapPoint b,
-                 const Ratio& t0) {
+// Blocks of lines that lie wholly on one side of the line are stepped past
+// (in a sector with more lines than a block holds).
+Event FirstEvent(const LineTable& lines, std::int32_t sector, const ScaledLine& l, MapPoint a,
+                 MapPoint b, const Ratio& t0) {
   Event e;
-  bool portalPart = false;
-  for (const LineNode* w = sector.walls; w != nullptr; w = w->next) {
-    if (w == sector.portals) portalPart = true;
-    if (SameLine(*w, a, b)) continue;
-    const std::int64_t sp = Side(l, w->p1), sq = Side(l, w->p2);
-    if (sp == 0 && sq == 0) {
-      const std::int64_t tp = Along(l, w->p1), tq = Along(l, w->p2);
-      const Ratio hi{std::max(tp, tq), 1}, lo{std::min(tp, tq), 1};
-      if (!Less(t0, hi)) continue;
-      Consider(e, Less(lo, t0) ? t0 : lo, false, w);
-    } else if (sp == 0 || sq == 0) {
-      const Ratio at{Along(l, sp == 0 ? w->p1 : w->p2), 1};
-      if (Less(at, t0)) continue;
-      Consider(e, at, false, w);
-    } else if ((sp > 0) != (sq > 0)) {
-      const Ratio at = Crossing(l, w->p1, w->p2);
-      if (Less(at, t0)) continue;
-      Consider(e, at, portalPart && !Same(at, t0), w);
-    }
-  }
+  const TableLine* begin = lines.Begin(sector);
+  const TableLine* end = lines.End(sector);
+  const bool many = static_cast<std::size_t>(end - begin) > kLinesPerBlock;
+  VisitBlocks<true>(
+      begin, end, many ? lines.Blocks(sector) : nullptr,
+      [&](const LineBlock& box) { return StrictlyAside(l, box); },
+      [&](const TableLine& w) {
+        if (SameLine(w, a, b)) return true;
+        const std::int64_t sp = Side(l, w.p1), sq = Side(l, w.p2);
+        if (sp == 0 && sq == 0) {
+          const std::int64_t tp = Along(l, w.p1), tq = Along(l, w.p2);
+          const Ratio hi{std::max(tp, tq), 1}, lo{std::min(tp, tq), 1};
+          if (Less(t0, hi)) Consider(e, Less(lo, t0) ? t0 : lo, false, &w);
+        } else if (sp == 0 || sq == 0) {
+          const Ratio at{Along(l, sp == 0 ? w.p1 : w.p2), 1};
+          if (!Less(at, t0)) Consider(e, at, false, &w);
+        } else if ((sp > 0) != (sq > 0)) {
+          const Ratio at = Crossing(l, w.p1, w.p2);
+          if (!Less(at, t0)) Consider(e, at, lines.Into(w) != -1 && !Same(at, t0), &w);
+        }
+        return true;
+      });
   return e;
 }
 
 // Follows the line from sector `cur`, entered across a->b at t0, appending
 // each sector it passes through. The number of sectors bounds the walk
 // (a level whose lines cross could otherwise send it round forever).
-void Walk(const model::SectorTable& sectors, std::int32_t cur, MapPoint a, MapPoint b, Ratio t0,
+void Walk(const LineTable& lines, std::int32_t cur, MapPoint a, MapPoint b, Ratio t0,
           const ScaledLine& l, std::vector<std::int32_t>& out) {
-  for (std::int32_t guard = 0; guard <= sectors.Count(); ++guard) {
+  for (std::int32_t guard = 0; guard <= lines.Sectors(); ++guard) {
     out.push_back(cur);
-    const Event e = FirstEvent(sectors[cur], l, a, b, t0);
+    const Event e = FirstEvent(lines, cur, l, a, b, t0);
     if (!e.found || e.tie || !e.crossesPortal) return;
     a = e.line->p1;
     b = e.line->p2;
     t0 = e.at;
-    cur = e.line->sector;
+    cur = lines.Into(*e.line);
   }
 }
 
@@ -164,18 +182,17 @@ bool PortalsComeInTwins(const model::SectorTable& sectors) {
   return portals == twins;
 }
 
-bool SectorsAlongLine(const model::SectorTable& sectors, std::int32_t from, std::int32_t into,
-                      MapPoint p1, MapPoint p2, const ScaledLine& line,
-                      std::vector<std::int32_t>& out) {
+bool SectorsAlongLine(const LineTable& lines, std::int32_t from, std::int32_t into, MapPoint p1,
+                      MapPoint p2, const ScaledLine& line, std::vector<std::int32_t>& out) {
   const std::int64_t s1 = Side(line, p1), s2 = Side(line, p2);
   if (s1 == 0 || s2 == 0 || (s1 > 0) == (s2 > 0)) return false;
   // The line must run from the right of p1->p2 (from) to its left (into).
   const std::int64_t ex = p2.x - p1.x, ey = p2.y - p1.y;
   if (ex * line.dy - ey * line.dx <= 0) return false;
   const Ratio at = Crossing(line, p1, p2);
-  Walk(sectors, into, p1, p2, at, line, out);
+  Walk(lines, into, p1, p2, at, line, out);
   const ScaledLine back{line.ux, line.uy, -line.dx, -line.dy};
-  Walk(sectors, from, p1, p2, {-at.n, at.d}, back, out);
+  Walk(lines, from, p1, p2, {-at.n, at.d}, back, out);
   return true;
 }
 

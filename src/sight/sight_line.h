@@ -7,6 +7,7 @@
 
 #include "model/map_point.h"
 #include "model/sector_table.h"
+#include "sight/line_table.h"
 
 namespace zyk::sight {
 
@@ -40,7 +41,7 @@ bool LineThroughWindow(model::MapPoint nearLeft, model::MapPoint nearRight, mode
 // the option files leave a portal without its twin.
 bool PortalsComeInTwins(const model::SectorTable& sectors);
 
-bool SectorsAlongLine(const model::SectorTable& sectors, std::int32_t from, std::int32_t into,
+bool SectorsAlongLine(const LineTable& lines, std::int32_t from, std::int32_t into,
                       model::MapPoint p1, model::MapPoint p2, const ScaledLine& line,
                       std::vector<std::int32_t>& out);
 
