@@ -263,6 +263,45 @@ class Flood {
 
 }  // namespace
 
+namespace {
+
+// A sector with more portals than this (a ring round a whole area) has no
+// floods from its own portals: each of their sets holds every sector. A
+// pass of a flood through such a sector tests its portals, so theirs are
+// the costliest floods, and they narrow little: a path leaves the sector
+// through one of them only after entering it through a portal of another
+// sector, whose set bounds everything beyond (on open-arena.wad, with its
+// ring of 731 portals, the search takes 0.1 % more steps without them, and
+// on the Freedoom levels, whose sectors have at most 225 portals, 0.4 %
+// more with a limit of 128).
+constexpr std::int32_t kManyPortals = 128;
+
+// The portals in the order the floods number them, with the nearby portals
+// of each sector together (see RoundOrder): the sets do not depend on it,
+// but the boxes of a few portals (see Followers) stay small. Sets
+// numberAt[i] to the number of the portal at place i.
+std::vector<Portal> InFloodOrder(const std::vector<Portal>& portals,
+                                 const std::vector<std::int32_t>& firstOfSector,
+                                 const std::vector<MightSee::Box>& boxes,
+                                 std::vector<std::int32_t>& numberAt) {
+  std::vector<std::pair<MapPoint, MapPoint>> ends;
+  ends.reserve(portals.size());
+  for (const Portal& p : portals) ends.emplace_back(p.p1, p.p2);
+  std::vector<std::pair<MapPoint, MapPoint>> corners;
+  corners.reserve(boxes.size());
+  for (const MightSee::Box& b : boxes) {
+    corners.push_back({{static_cast<std::int16_t>(b.minX), static_cast<std::int16_t>(b.minY)},
+                       {static_cast<std::int16_t>(b.maxX), static_cast<std::int16_t>(b.maxY)}});
+  }
+  numberAt = RoundOrder(ends, firstOfSector, corners);
+  std::vector<Portal> inOrder;
+  inOrder.reserve(portals.size());
+  for (const std::int32_t number : numberAt) inOrder.push_back(portals[number]);
+  return inOrder;
+}
+
+}  // namespace
+
 MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int threads) {
   const std::int32_t n = sectors.Count();
   words_ = sector_bits::WordsFor(n);
@@ -273,124 +312,37 @@ MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int 
   for (const Portal& p : portals) segments_.push_back({p.p1, p.p2});
   if (portals.size() * words_ * sizeof(std::uint64_t) > maxBytes) return;
   bits_.assign(portals.size() * words_, 0);
-  // The floods number the portals in their own order, with the nearby
-  // portals of each sector together (see RoundOrder); the sets do not depend
-  // on it, but the boxes of a few portals (see Followers) stay small.
-  std::vector<std::pair<MapPoint, MapPoint>> ends;
-  ends.reserve(portals.size());
-  for (const Portal& p : portals) ends.emplace_back(p.p1, p.p2);
-  std::vector<std::pair<MapPoint, MapPoint>> corners;
-  corners.reserve(boxes_.size());
-  for (const Box& b : boxes_) {
-    corners.push_back({{static_cast<std::int16_t>(b.minX), static_cast<std::int16_t>(b.minY)},
-                       {static_cast<std::int16_t>(b.maxX), static_cast<std::int16_t>(b.maxY)}});
+  // Places of portals to flood, in flood order (a sector's places are those
+  // of its numbers).
+  std::vector<std::int32_t> toFlood;
+  for (std::int32_t s = 0; s < n; ++s) {
+    const bool many = first_[s + 1] - first_[s] > kManyPortals;
+    for (std::int32_t i = first_[s]; i < first_[s + 1]; ++i) {
+      if (!many) {
+        toFlood.push_back(i);
+        continue;
+      }
+      std::uint64_t* set = &bits_[static_cast<std::size_t>(i) * words_];
+      for (std::int32_t t = 0; t < n; ++t) sector_bits::Add(set, t);
+    }
   }
-  const std::vector<std::int32_t> numberAt = RoundOrder(ends, first_, corners);
-  std::vector<Portal> inOrder;
-  inOrder.reserve(portals.size());
-  for (const std::int32_t number : numberAt) inOrder.push_back(portals[number]);
+  std::vector<std::int32_t> numberAt;
+  const std::vector<Portal> inOrder = InFloodOrder(portals, first_, boxes_, numberAt);
   const Followers followers = ListFollowers(inOrder, first_);
   // Each thread floods every threads-th portal.
   threads = std::max(1, std::min(threads, 64));
-  const auto count = static_cast<std::int32_t>(portals.size());
+  const auto count = static_cast<std::int32_t>(toFlood.size());
   platform::RunTogether(
       threads,
       [&](int from) {
         Flood flood(inOrder, followers, first_);
-        for (std::int32_t qi = from; qi < count; qi += threads) {
+        for (std::int32_t k = from; k < count; k += threads) {
+          const std::int32_t qi = toFlood[static_cast<std::size_t>(k)];
           flood.Fill(qi, &bits_[static_cast<std::size_t>(numberAt[qi]) * words_]);
         }
       },
       kFloodStack);
   enabled_ = true;
-}
-
-namespace {
-
-// The half-planes of one AnyBoxReaches call, with each one's equation and
-// the corner of a box farthest into it chosen once.
-class HalfPlaneTests {
- public:
-  HalfPlaneTests(const HalfPlane* planes, int count) : count_(std::min(count, kMaxHalfPlanes)) {
-    for (int h = 0; h < count_; ++h) {
-      const LineEquation line(planes[h].a, planes[h].b);
-      tests_[h] = {line.a, line.b, line.c, line.a > 0, line.b > 0};
-    }
-  }
-
-  // True when the box reaches into every half-plane.
-  bool BoxReaches(const MightSee::Box& box) const {
-    for (int h = 0; h < count_; ++h) {
-      const Test& t = tests_[h];
-      const std::int64_t x = t.maxX ? box.maxX : box.minX;
-      const std::int64_t y = t.maxY ? box.maxY : box.minY;
-      if (t.a * x + t.b * y + t.c < 0) return false;
-    }
-    return true;
-  }
-
-  // True when the segment has an end in every half-plane.
-  bool SegmentReaches(const MightSee::Segment& segment) const {
-    for (int h = 0; h < count_; ++h) {
-      if (tests_[h].Value(segment.p1) < 0 && tests_[h].Value(segment.p2) < 0) return false;
-    }
-    return true;
-  }
-
-  // True when sector s may be entered: its box reaches into every
-  // half-plane, and then one of its portals does. The portal hinted for s
-  // is tried first, and the one found is hinted next time.
-  bool SectorReaches(const MightSee& mightSee, std::int32_t s, std::int32_t* hints) const {
-    const MightSee::Box& box = mightSee.BoxOf(s);
-    if (box.minX > box.maxX) return false;  // a sector without lines
-    if (!BoxReaches(box)) return false;
-    const std::int32_t first = mightSee.FirstPortal(s);
-    const std::int32_t end = mightSee.FirstPortal(s + 1);
-    const std::int32_t hinted = hints != nullptr ? first + hints[s] : end;
-    if (hinted < end && SegmentReaches(mightSee.SegmentOf(hinted))) return true;
-    for (std::int32_t p = first; p < end; ++p) {
-      if (p != hinted && SegmentReaches(mightSee.SegmentOf(p))) {
-        if (hints != nullptr) hints[s] = p - first;
-        return true;
-      }
-    }
-    return false;
-  }
-
- private:
-  // A half-plane as Value(x) >= 0, which is Cross(a, b, x) >= 0, with the
-  // coefficients of its LineEquation: copied out of it because a
-  // LineEquation starts zeroed, and zeroing all kMaxHalfPlanes on every call
-  // costs more than the tests it serves. A box reaches farthest into the
-  // half-plane at its corner (maxX or minX, maxY or minY).
-  struct Test {
-    std::int64_t a, b, c;
-    bool maxX, maxY;
-    std::int64_t Value(MapPoint x) const { return a * x.x + b * x.y + c; }
-  };
-  Test tests_[kMaxHalfPlanes];
-  int count_;
-};
-
-}  // namespace
-
-bool AnyBoxReaches(const MightSee& mightSee, const std::uint64_t* set, const std::uint64_t* still,
-                   const HalfPlane* planes, int count, std::int32_t* hints) {
-  const HalfPlaneTests tests(planes, count);
-  // The sector that passed last, tried first.
-  const std::int32_t n = mightSee.Sectors();
-  std::int32_t last = -1;
-  if (hints != nullptr && hints[n] >= 0) {
-    last = hints[n];
-    if (sector_bits::InBoth(set, still, last) && tests.SectorReaches(mightSee, last, hints)) {
-      return true;
-    }
-  }
-  return sector_bits::AnyOfBoth(set, still, mightSee.Words(), [&](std::int32_t s) {
-    if (s == last || !tests.SectorReaches(mightSee, s, hints)) return false;
-    if (hints != nullptr) hints[n] = s;
-    return true;
-  });
 }
 
 }  // namespace zyk::sight

@@ -6,6 +6,7 @@
 
 #include "base/sector_set.h"
 #include "model/map_point.h"
+#include "sight/box_reaches.h"
 #include "sight/might_see.h"
 #include "sight/search_state.h"
 #include "sight/view_chain.h"

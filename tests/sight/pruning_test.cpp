@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/geometry.h"
+#include "sight/box_reaches.h"
 #include "sight/line_table.h"
 #include "sight/might_see.h"
 #include "sight/program_store.h"
@@ -194,12 +195,12 @@ TEST(PruningTest, BoxTestHintsDoNotChangeTheAnswer) {
   EXPECT_LT(reached, 18000);
 }
 
-// A hall with 40 openings in each of its lower and upper walls, each into a
-// room of its own, rooms side by side sharing walls: the hall has more
-// portals than one 64-bit word of the flood's bits holds.
-LevelBuilder ManyOpenings() {
+// A hall with `rooms` openings in each of its lower and upper walls, each
+// into a room of its own, rooms side by side sharing walls: with 40, the
+// hall has more portals than one 64-bit word of the flood's bits holds.
+LevelBuilder ManyOpenings(int rooms = 40) {
   LevelBuilder level;
-  const int rooms = 40, width = 32, depth = 256;
+  const int width = 32, depth = 256;
   std::vector<Point> onEdges;
   for (int r = 0; r < rooms; ++r) {
     for (const int y : {0, depth}) {
@@ -277,6 +278,15 @@ std::vector<std::string> PlainMightSee(const model::SectorTable& sectors) {
   return sets;
 }
 
+// The members of might-see set `portal`, as PlainMightSee writes them.
+std::string Members(const MightSee& mightSee, std::int32_t portal) {
+  std::string text;
+  for (std::int32_t s = 0; s < mightSee.Sectors(); ++s) {
+    if ((mightSee.Set(portal)[s / 64] >> (s % 64)) & 1u) text += std::to_string(s) + " ";
+  }
+  return text;
+}
+
 TEST(PruningTest, MightSeeSetsEqualAPlainFlood) {
   std::vector<std::unique_ptr<model::SectorTable>> levels;
   for (unsigned seed : {1u, 2u, 3u}) levels.push_back(test::BuildModel(test::Grid(9, 8, seed)));
@@ -293,16 +303,31 @@ TEST(PruningTest, MightSeeSetsEqualAPlainFlood) {
       const MightSee mightSee(sectors, std::size_t{1} << 24, threads);
       ASSERT_TRUE(mightSee.Enabled());
       for (std::size_t p = 0; p < expected.size(); ++p) {
-        std::string text;
-        for (std::int32_t s = 0; s < sectors.Count(); ++s) {
-          if ((mightSee.Set(static_cast<std::int32_t>(p))[s / 64] >> (s % 64)) & 1u) {
-            text += std::to_string(s) + " ";
-          }
-        }
-        ASSERT_EQ(text, expected[p]) << "portal " << p << ", " << threads << " threads";
+        ASSERT_EQ(Members(mightSee, static_cast<std::int32_t>(p)), expected[p])
+            << "portal " << p << ", " << threads << " threads";
       }
     }
   }
+}
+
+TEST(PruningTest, TheSetsOfASectorWithVeryManyPortalsHoldEverySector) {
+  // 70 openings a side: the hall (sector 0) has 140 portals.
+  const LevelBuilder level = ManyOpenings(70);
+  auto sectors = test::BuildModel(level);
+  model::CompactLineLists(*sectors);
+  const std::vector<std::string> plain = PlainMightSee(*sectors);
+  const MightSee mightSee(*sectors, std::size_t{1} << 24, 2);
+  ASSERT_TRUE(mightSee.Enabled());
+  std::string every;
+  for (std::int32_t s = 0; s < sectors->Count(); ++s) every += std::to_string(s) + " ";
+  for (std::size_t p = 0; p < plain.size(); ++p) {
+    const auto portal = static_cast<std::int32_t>(p);
+    const bool hallPortal = portal < mightSee.FirstPortal(1);
+    EXPECT_EQ(Members(mightSee, portal), hallPortal ? every : plain[p]) << "portal " << p;
+  }
+  test::SweepOptions pruned;
+  pruned.prune = true;
+  EXPECT_EQ(test::Rows(*test::Sweep(level, pruned)), test::Rows(*test::Sweep(level)));
 }
 
 TEST(PruningTest, PrunedSweepsMarkWhatUnprunedSweepsMark) {
