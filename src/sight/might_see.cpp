@@ -268,12 +268,13 @@ namespace {
 // A sector with more portals than this (a ring round a whole area) has no
 // floods from its own portals: each of their sets holds every sector. A
 // pass of a flood through such a sector tests its portals, so theirs are
-// the costliest floods, and they narrow little: a path leaves the sector
-// through one of them only after entering it through a portal of another
-// sector, whose set bounds everything beyond (on open-arena.wad, with its
-// ring of 731 portals, the search takes 0.1 % more steps without them, and
-// on the Freedoom levels, whose sectors have at most 225 portals, 0.4 %
-// more with a limit of 128).
+// the costliest floods, and they narrow little: a path that leaves the
+// sector through one of them entered it through the portal of a sector
+// before it (unless the path starts there), and the set of that portal
+// bounds everything beyond.
+// With this limit the search takes 0.1 % more steps on open-arena.wad
+// (rings of 731, 338 and 310 portals) and 0.4 % more on freedoom2.wad
+// (sectors of up to 225 portals).
 constexpr std::int32_t kManyPortals = 128;
 
 // The portals in the order the floods number them, with the nearby portals
