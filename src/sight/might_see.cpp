@@ -261,10 +261,6 @@ class Flood {
   std::vector<std::int32_t> stack_;
 };
 
-}  // namespace
-
-namespace {
-
 // A sector with more portals than this (a ring round a whole area) has no
 // floods from its own portals: each of their sets holds every sector. A
 // pass of a flood through such a sector tests its portals, so theirs are
@@ -313,8 +309,10 @@ MightSee::MightSee(const model::SectorTable& sectors, std::size_t maxBytes, int 
   for (const Portal& p : portals) segments_.push_back({p.p1, p.p2});
   if (portals.size() * words_ * sizeof(std::uint64_t) > maxBytes) return;
   bits_.assign(portals.size() * words_, 0);
-  // Places of portals to flood, in flood order (a sector's places are those
-  // of its numbers).
+  // The places in the floods' order of the portals to flood; the sets of
+  // the others are filled here. A sector's portals take the same places in
+  // both orders (only their order among themselves differs), so a place is
+  // also the number of a portal of the same sector.
   std::vector<std::int32_t> toFlood;
   for (std::int32_t s = 0; s < n; ++s) {
     const bool many = first_[s + 1] - first_[s] > kManyPortals;

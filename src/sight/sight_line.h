@@ -25,22 +25,23 @@ struct ScaledLine {
 bool LineThroughWindow(model::MapPoint nearLeft, model::MapPoint nearRight, model::MapPoint farLeft,
                        model::MapPoint farRight, ScaledLine& line);
 
-// Walks `line` through the model from where it crosses the portal p1->p2 of
-// `from` (which leads into `into`), both ways: forwards into `into` and on,
-// backwards through `from` and on, each way until it meets a wall, touches
-// a line's end, runs along a line, or meets two lines at once. Every
-// sector it passes through on the way (forwards first, then backwards,
-// repeats kept) is appended to `out`: the open segment between the two
-// places it stops at meets no wall and crosses each portal between its
-// ends, so each of these sectors sees every other. False, with `out` as it
-// was, when the line does not cross p1->p2 between its ends from the
-// right of p1->p2 (from) to its left (into).
 // True when every portal s->t (ends p1, p2) has its twin t->s (ends p2, p1):
 // sight may then cross every portal both ways, so the sectors on a line of
 // sight see each other whichever way round. Lines closed one way only by
 // the option files leave a portal without its twin.
 bool PortalsComeInTwins(const model::SectorTable& sectors);
 
+// Walks `line` through the sectors of `lines` from where it crosses the
+// portal p1->p2 of `from` (which leads into `into`), both ways: forwards
+// into `into` and on, backwards through `from` and on, each way until it
+// meets a wall, touches a line's end, runs along a line, or meets two lines
+// at once. Every
+// sector it passes through on the way (forwards first, then backwards,
+// repeats kept) is appended to `out`: the open segment between the two
+// places it stops at meets no wall and crosses each portal between its
+// ends, so each of these sectors sees every other. False, with `out` as it
+// was, when the line does not cross p1->p2 between its ends from the
+// right of p1->p2 (from) to its left (into).
 bool SectorsAlongLine(const LineTable& lines, std::int32_t from, std::int32_t into,
                       model::MapPoint p1, model::MapPoint p2, const ScaledLine& line,
                       std::vector<std::int32_t>& out);
