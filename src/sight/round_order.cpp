@@ -30,7 +30,7 @@ std::vector<std::int32_t> RoundOrder(const std::vector<std::pair<MapPoint, MapPo
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
   for (std::size_t s = 0; s + 1 < firstOfSector.size(); ++s) {
     // Twice a portal's middle less twice the box's middle.
-    const auto [low, high] = box[s];
+    const MapPoint low = box[s].first, high = box[s].second;
     const auto dx = [&](std::int32_t j) {
       return std::int64_t{ends[j].first.x} + ends[j].second.x - low.x - high.x;
     };
